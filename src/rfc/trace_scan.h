@@ -5,16 +5,34 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vendralith {
 
 inline constexpr const char* kTraceFile = "Dev_Rfc.Trc";
 
+// Reads a trace as a stream: the text goes in part by part, and only the
+// unfinished last piece is kept, so a trace of any size costs the same memory.
+class TraceScanner {
+ public:
+  // More of the trace's text, as read in text mode.
+  void Add(std::string_view text);
+  // " - " and the last error message, or the hint to look at the file.
+  std::string Finish();
+
+ private:
+  void TakePieces(bool atEnd);
+  void Take(std::string piece);
+
+  std::string rest_;  // text not yet cut into pieces
+  std::string message_;
+};
+
 // For the trace file's text, or nothing when it could not be opened:
 // " - " and the last error message, or a hint to look at the file.
 std::string TraceNote(const std::optional<std::string>& traceText);
 
-// TraceNote of Dev_Rfc.Trc in the current folder.
+// TraceNote of Dev_Rfc.Trc in the current folder, read as a stream.
 std::string ScanTraceFile();
 
 }  // namespace vendralith
