@@ -859,7 +859,7 @@ def scriptv2_document(stdout):
     return document, problems
 
 
-XML_ERROR_END = re.compile(rb"<Error>1</Error>\r?\n<Text>(.*)</Text>\r?\n</Prtg>\r?\n$", re.DOTALL)
+XML_ERROR_END = re.compile(rb"<Error>1</Error>\n<Text>(.*)</Text>\n</Prtg>\n$", re.DOTALL)
 
 
 def says_the_same(document, expected_xml, binding):
@@ -871,6 +871,7 @@ def says_the_same(document, expected_xml, binding):
 
     message = document.get("message", "")
     status = document.get("status")
+    expected_xml = expected_xml.replace(b"\r\n", b"\n")
     error = XML_ERROR_END.search(expected_xml)
     if error:
         if status != "error" or not same_text(error.group(1), message):
