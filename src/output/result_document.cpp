@@ -36,15 +36,37 @@ bool ResultDocument::IsXml() const {
          mode_ == OutputMode::Marsoke;
 }
 
+bool ResultDocument::WritesUtf8() const { return IsXml() || mode_ == OutputMode::ScriptV2; }
+
+std::string ResultDocument::TextOnLines() const {
+  return mode_ == OutputMode::ScriptV2 ? text_ : text_ + "\n";
+}
+
 std::string ResultDocument::Outside(std::string_view text) const {
   return IsXml() ? EscapeXml(text) : std::string(text);
 }
 
-void ResultDocument::OpenDocument() { text_ = IsXml() ? "\n<Prtg>\n" : ""; }
+void ResultDocument::OpenDocument() {
+  text_ = IsXml() ? "\n<Prtg>\n" : "";
+  script_.message.clear();
+  script_.channels.clear();
+}
 
-void ResultDocument::OpenText() { text_ += IsXml() ? "\n<Text>" : "\n# "; }
+void ResultDocument::OpenText() {
+  if (mode_ == OutputMode::ScriptV2) {
+    script_.message.clear();
+  } else {
+    text_ += IsXml() ? "\n<Text>" : "\n# ";
+  }
+}
 
-void ResultDocument::AppendText(std::string_view text) { text_ += Outside(text); }
+void ResultDocument::AppendText(std::string_view text) {
+  if (mode_ == OutputMode::ScriptV2) {
+    script_.message += text;
+  } else {
+    text_ += Outside(text);
+  }
+}
 
 void ResultDocument::CloseText() {
   if (IsXml()) {
@@ -55,12 +77,24 @@ void ResultDocument::CloseText() {
   }
 }
 
-void ResultDocument::CloseDocument() { text_ += IsXml() ? "\n</Prtg>\n" : "\n"; }
+void ResultDocument::CloseDocument() {
+  if (mode_ == OutputMode::ScriptV2) {
+    text_ = ScriptV2Document(script_);
+  } else {
+    text_ += IsXml() ? "\n</Prtg>\n" : "\n";
+  }
+}
 
 void ResultDocument::WriteChannel(std::string_view name, std::string_view value,
                                   std::string_view unit) {
   ++channelCounter_;
   switch (mode_) {
+    case OutputMode::ScriptV2:
+      script_.channels.push_back(ScriptChannel{});
+      script_.channels.back().name = name;
+      script_.channels.back().value = value;
+      script_.channels.back().unit = unit;
+      return;
     case OutputMode::Quorrane: {
       if (channelCounter_ > 10) return;  // the dialect carries at most ten channels
       const std::string key = ChannelKey(name);
@@ -90,6 +124,16 @@ void ResultDocument::WriteChannel(std::string_view name, std::string_view value,
 
 void ResultDocument::WriteHoursChannel(std::string_view name, std::string_view value,
                                        HourLimits limits) {
+  if (mode_ == OutputMode::ScriptV2) {
+    ++channelCounter_;
+    ScriptChannel channel;
+    channel.name = name;
+    channel.value = value;
+    channel.hours = true;
+    channel.hourLimits = limits;
+    script_.channels.push_back(std::move(channel));
+    return;
+  }
   if (!IsXml()) {
     WriteChannel(name, value, "h");
     return;
@@ -103,10 +147,19 @@ void ResultDocument::WriteHoursChannel(std::string_view name, std::string_view v
 }
 
 void ResultDocument::MakeErrorDocument(std::string_view message) {
+  if (mode_ == OutputMode::ScriptV2) {
+    text_ = ScriptV2ErrorDocument(message);
+    return;
+  }
   text_ = "<Prtg>\n<Error>1</Error>\n<Text>" + EscapeXml(message) + "</Text>\n</Prtg>\n";
 }
 
 void ResultDocument::AppendErrorToOpenDocument(std::string_view message) {
+  // Nothing of a Script v2 document is printed before its end.
+  if (mode_ == OutputMode::ScriptV2) {
+    MakeErrorDocument(message);
+    return;
+  }
   text_ += "\n<Error>1</Error>\n<Text>" + EscapeXml(message) + "</Text>\n</Prtg>\n";
 }
 

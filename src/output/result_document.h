@@ -5,30 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "output/channel_limits.h"
+#include "output/script_v2_document.h"
+
 namespace vendralith {
 
 // The document dialect. Tamvelo and Marsoke write the same XML as ExeXml;
-// Quorrane and Pindrel are line forms.
-enum class OutputMode { ExeXml, Tamvelo, Marsoke, Quorrane, Pindrel };
-
-// The levels at which the monitoring host is to warn and alert on a per-cent
-// channel: the host takes them from the channel when it creates it. 0: not given.
-struct ChannelLimits {
-  int maxWarning = 0;
-  int maxError = 0;
-};
-
-// The levels of hours left below which the monitoring host is to warn and
-// alert: the error level is the lower.
-struct HourLimits {
-  int minWarning = 24;
-  int minError = 4;
-  bool operator==(const HourLimits&) const = default;
-};
+// Quorrane and Pindrel are line forms; ScriptV2 is the JSON document of the
+// monitoring host's Script v2 sensor.
+enum class OutputMode { ExeXml, Tamvelo, Marsoke, Quorrane, Pindrel, ScriptV2 };
 
 // The document's text, written in phases by the run drivers and printed by
 // them between the phases. In the XML dialects every text that comes from
 // outside (names, values, units, messages) is escaped; fixed pieces are not.
+// The Script v2 document is one JSON object on one line, whose status
+// depends on every channel: its phases keep the text and the channels as
+// data and print nothing (their text is empty) until CloseDocument writes the
+// whole document, or MakeErrorDocument its error document.
 class ResultDocument {
  public:
   // parameterString is the upper-cased parameter text that "CH=" is searched in.
@@ -44,15 +37,30 @@ class ResultDocument {
   // A channel of hours with one decimal: in the XML dialects with the unit
   // of hours and its limits, in the line dialects with the unit "h".
   void WriteHoursChannel(std::string_view name, std::string_view value, HourLimits limits);
-  // Replaces the whole document with the error document (same bytes in every dialect).
+  // Replaces the whole document with the error document (the same bytes in
+  // every dialect but Script v2, whose error document is JSON).
   void MakeErrorDocument(std::string_view message);
   // Appends the error flag and message to an XML document whose opening was
   // already printed, so that the host still receives one well-formed answer.
   void AppendErrorToOpenDocument(std::string_view message);
 
+  // Empties the text to print. The Script v2 document keeps its data: the
+  // next CloseDocument writes every channel written since OpenDocument.
   void Clear() { text_.clear(); }
   const std::string& Text() const { return text_; }
+  // The text as the multi-system run prints its opening and its end, each on
+  // lines of its own: followed by a line end; the Script v2 document, whose
+  // parts before the end are empty and whose end is one line with its line
+  // end, as it stands.
+  std::string TextOnLines() const;
   bool IsXml() const;
+  // Whether the document is written in UTF-8: the XML and JSON documents.
+  bool WritesUtf8() const;
+
+  // In a multi-system run's document every channel is the item of one
+  // system, named by the system: the Script v2 document numbers its channels
+  // by their names then, and describes them by the item.
+  void SetSystemItem(std::string item) { script_.item = std::move(item); }
 
   // The parameters can change once, when a multi-system run adopts the
   // sensor's own parameters from the listing.
@@ -61,12 +69,16 @@ class ResultDocument {
   }
   // The limits that every per-cent channel of the XML dialects carries from
   // here on; none given, none written.
-  void SetChannelLimits(ChannelLimits limits) { limits_ = limits; }
+  void SetChannelLimits(ChannelLimits limits) {
+    limits_ = limits;
+    script_.limits = limits;
+  }
 
  private:
   std::string Outside(std::string_view text) const;
 
   OutputMode mode_;
+  ScriptV2Content script_;  // the Script v2 document's text and channels
   std::string parameterString_;
   ChannelLimits limits_;
   std::string text_;

@@ -11,10 +11,37 @@ namespace vendralith {
 namespace {
 constexpr int kLabelWidth = 15;
 constexpr const char* kClosingLines = "* Programm aborted...\n* Error at EoXput-File...\n";
+
+std::function<void(const std::string&)>& Answer() {
+  static std::function<void(const std::string&)> answer;
+  return answer;
+}
+
 }  // namespace
+
+std::string RfcFailureMessage(const char* operation, const RfcErrorTexts& texts) {
+  std::string message = "RFC error in " + std::string(operation != nullptr ? operation : "") +
+                        ": " + texts.message + " (key " + texts.key + ", status " + texts.status;
+  if (!texts.internalStatus.empty()) message += ", internal status " + texts.internalStatus;
+  return message + ")";
+}
+
+void AnswerRfcFailuresWith(std::function<void(const std::string& message)> answer) {
+  Answer() = std::move(answer);
+}
 
 void ReportRfcFailure(const char* operation, const RfcErrorTexts& texts,
                       const std::function<void()>& closeAll) {
+  if (Answer()) {
+    if (const CallLog* log = CallLog::Current()) {
+      log->Write(0, "RFC error",
+                 std::string(operation != nullptr ? operation : "") + ": " + texts.message);
+    }
+    // The answer is whole before the close, which may hang.
+    Answer()(RfcFailureMessage(operation, texts));
+    closeAll();
+    EndProcess(ExitCode::RfcError);
+  }
   // The report is the run's answer now: the deadline adds no document to it.
   SetDeadlineEnding({"", ExitCode::RfcError});
   WriteOut("RFC error\n");

@@ -18,8 +18,19 @@ struct RfcErrorTexts {
   std::string internalStatus;
 };
 
-// Prints the report of the failed operation, ends the library's connections
-// with closeAll and ends the process. Does not return.
+// The message of an error document in place of the report: the operation
+// and the library's texts.
+std::string RfcFailureMessage(const char* operation, const RfcErrorTexts& texts);
+
+// Where every answer of the run must be a document (the Script v2
+// dialect), the report prints no lines: answer gets its message
+// (RfcFailureMessage) and answers with the run's error document, or a scan
+// process hands it to its run. Set once, before the first RFC operation.
+void AnswerRfcFailuresWith(std::function<void(const std::string& message)> answer);
+
+// Prints the report of the failed operation (or answers as set above), ends
+// the library's connections with closeAll and ends the process. Does not
+// return.
 [[noreturn]] void ReportRfcFailure(const char* operation, const RfcErrorTexts& texts,
                                    const std::function<void()>& closeAll);
 

@@ -9,10 +9,12 @@ const std::string& BindRfcLibrary(const std::string& /*parameterString*/, TextFo
     UseRfcFunctions({::RfcEnvironment, ::RfcOpen, ::RfcOpenEx, ::RfcInstallStructure, ::RfcCall,
                      ::RfcReceive, ::RfcLastError, ::RfcClose, ::ItCreate, ::ItFill, ::ItGetLine,
                      ::ItDelete});
-    UseSession(MakeClassicSession("librfc32.dll of simrfc, linked in"));
+    UseSession(MakeClassicSession(BindableRfcLibraries()));
     return std::string();
   }();
   return error;
 }
+
+std::string BindableRfcLibraries() { return "librfc32.dll of simrfc, linked in"; }
 
 }  // namespace vendralith

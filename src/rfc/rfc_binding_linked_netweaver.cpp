@@ -8,11 +8,12 @@ namespace vendralith {
 
 const std::string& BindRfcLibrary(const std::string& /*parameterString*/, TextForm rowTexts) {
   static const std::string error = [rowTexts] {
-    UseSession(MakeNetWeaverSession(LinkedNetWeaverFunctions(), "sapnwrfc.dll of simrfc, linked in",
-                                    rowTexts));
+    UseSession(MakeNetWeaverSession(LinkedNetWeaverFunctions(), BindableRfcLibraries(), rowTexts));
     return std::string();
   }();
   return error;
 }
+
+std::string BindableRfcLibraries() { return "sapnwrfc.dll of simrfc, linked in"; }
 
 }  // namespace vendralith

@@ -11,4 +11,6 @@ const std::string& BindRfcLibrary(const std::string& parameterString, TextForm r
   return error;
 }
 
+std::string BindableRfcLibraries() { return "librfc32.dll, sapnwrfc.dll"; }
+
 }  // namespace vendralith

@@ -111,7 +111,7 @@ class RfcSession {
 };
 
 // The bytes a library that speaks UTF-16 gives its texts in: UTF-8 for the
-// XML dialects, the ANSI code page for the line dialects. Exception names and
+// XML and JSON documents, the ANSI code page for the line dialects. Exception names and
 // notes go to error documents, which are XML in every dialect: always UTF-8.
 enum class TextForm { Utf8, AnsiCodePage };
 
@@ -120,6 +120,10 @@ enum class TextForm { Utf8, AnsiCodePage };
 // return the first answer. ",NWRFC" in the parameters asks for the
 // NetWeaver library only.
 const std::string& BindRfcLibrary(const std::string& parameterString, TextForm rowTexts);
+
+// The RFC libraries this program can bind, as --version names them. Each
+// binding gives its own answer, as it gives BindRfcLibrary.
+std::string BindableRfcLibraries();
 
 // The bound library's session: only valid once BindRfcLibrary returned "".
 RfcSession& Session();

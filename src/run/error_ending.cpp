@@ -55,7 +55,7 @@ std::string LogonFailedMessage(const std::string& destination) {
 }
 
 TextForm RowTexts(const ResultDocument& document) {
-  return document.IsXml() ? TextForm::Utf8 : TextForm::AnsiCodePage;
+  return document.WritesUtf8() ? TextForm::Utf8 : TextForm::AnsiCodePage;
 }
 
 }  // namespace vendralith

@@ -35,7 +35,7 @@ std::string SummaryPart(ResultDocument& document, const std::string& itemName, u
                       ", Failed=" + std::to_string(failed));
   document.CloseText();
   document.CloseDocument();
-  return document.Text() + "\n";
+  return document.TextOnLines();
 }
 
 // The console's note on a document with more channels than the monitoring
@@ -77,7 +77,7 @@ ListingOutput::ListingOutput(ResultDocument& document, const RunSettings& settin
 void ListingOutput::Open() {
   if (!consoleStart_.empty()) WriteOut(consoleStart_);
   document_.OpenDocument();
-  Print(document_.Text() + "\n");
+  Print(document_.TextOnLines());
   document_.Clear();
 }
 

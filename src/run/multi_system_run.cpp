@@ -56,6 +56,7 @@ void RunMultiSystem(RunContext& run, const Listing& listing) {
   if (error.empty()) error = CheckResultingValues(settings);
   if (!error.empty()) EndWithErrorDocument(document, error);
   document.SetChannelLimits(settings.channelLimits);
+  document.SetSystemItem(listing.itemName);
   const bool deadline = settings.timeoutSeconds > 0;
   const bool parallel = settings.parallelScans > 1;
   // Scanning in parallel, the run answers at the deadline by itself.

@@ -13,11 +13,12 @@ OutputMode OutputModeFromProgramName(std::string_view programName) {
   std::string name = UpperCase(programName);
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
     name.resize(name.size() - 4);
-  static constexpr std::array<std::pair<std::string_view, OutputMode>, 4> kDialects = {{
+  static constexpr std::array<std::pair<std::string_view, OutputMode>, 5> kDialects = {{
       {"TAMVELO", OutputMode::Tamvelo},
       {"MARSOKE", OutputMode::Marsoke},
       {"QUORRANE", OutputMode::Quorrane},
       {"PINDREL", OutputMode::Pindrel},
+      {"SCRIPTV2", OutputMode::ScriptV2},
   }};
   for (const auto& [suffix, mode] : kDialects) {
     if (name.size() > suffix.size() &&

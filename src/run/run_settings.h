@@ -42,7 +42,8 @@ struct RunSettings {
 };
 
 // The dialect named by the end of the program name: "-" or "_" and one of
-// Tamvelo, Marsoke, Quorrane, Pindrel (any case, ".exe" ignored); else EXE/XML.
+// Tamvelo, Marsoke, Quorrane, Pindrel, ScriptV2 (any case, ".exe" ignored);
+// else EXE/XML.
 OutputMode OutputModeFromProgramName(std::string_view programName);
 
 }  // namespace vendralith

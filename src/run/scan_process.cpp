@@ -5,6 +5,7 @@
 
 #include "output/standard_output.h"
 #include "rfc/call_log.h"
+#include "rfc/error_report.h"
 #include "rfc/rfc_session.h"
 #include "run/error_ending.h"
 #include "run/scan_messages.h"
@@ -50,6 +51,16 @@ void ScanWhenStartedByRun() {
                     report.ending = ending;
                     Send(report);
                   }});
+  // In a run whose every answer is a document, the RFC error report ends the
+  // run as a failed call does: with the run's error document, which the run
+  // prints in its turn.
+  if (assignment->outputMode == OutputMode::ScriptV2) {
+    AnswerRfcFailuresWith([](const std::string& message) {
+      SystemFound found;
+      found.runEnding = message;
+      SendFound(std::move(found));
+    });
+  }
   const SystemScanRequest& request = assignment->request;
   const CallLog callLog(request.parameterString, assignment->callLogPath);
   callLog.MakeCurrent();

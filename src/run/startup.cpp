@@ -42,7 +42,9 @@ StartupResult ReadCommandLine(const std::vector<std::string>& arguments,
   // listing's parameters too.
   if (result.error.empty() && !multiSystem) result.error = CheckResultingValues(run);
   if (!result.error.empty()) return result;
-  run.consoleMode = run.parameterString.find_first_of("#@$%") != std::string::npos;
+  // A Script v2 answer is one JSON document: no progress lines around it.
+  run.consoleMode = run.outputMode != OutputMode::ScriptV2 &&
+                    run.parameterString.find_first_of("#@$%") != std::string::npos;
   return result;
 }
 

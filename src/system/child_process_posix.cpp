@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "system/child_process.h"
+#include "system/folders.h"
 #include "system/platform.h"
 
 extern char** environ;
@@ -60,11 +61,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& leftOu
 }
 
 std::string OwnProgramName() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink(kOwnProgram, path.data(), path.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return kOwnProgram;
-  path.resize(static_cast<std::size_t>(length));
-  return path;
+  std::string path = ProgramPath();
+  return path.empty() ? kOwnProgram : path;
 }
 
 class SpawnSettings {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "system/child_process.h"
+#include "system/folders.h"
 #include "system/secret_text.h"
 
 namespace vendralith {
@@ -49,16 +50,6 @@ HANDLE ChildrenJob() {
     return created;
   }();
   return job;
-}
-
-std::string OwnProgram() {
-  std::vector<char> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return "";
-    if (length < path.size()) return std::string(path.data(), length);
-    path.resize(path.size() * 2);
-  }
 }
 
 // Whether the entry "NAME=value" sets the variable name, in any case.
@@ -111,7 +102,7 @@ ChildProcess::ChildProcess(std::unique_ptr<Handles> handles) : handles_(std::mov
 std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& folder, std::string_view input,
                                                   const std::vector<std::string>& leftOut) {
   const HANDLE job = ChildrenJob();
-  const std::string program = OwnProgram();
+  const std::string program = ProgramPath();
   if (job == nullptr || program.empty()) return nullptr;
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE childInput = nullptr, parentInput = nullptr, parentOutput = nullptr, childOutput = nullptr,

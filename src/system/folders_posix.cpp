@@ -26,6 +26,22 @@ std::vector<std::string> LocalEntries(const std::string& local) {
 
 }  // namespace
 
+std::string ProgramPath() {
+  // The kernel's link to the running file: links resolved already.
+  std::string path(4096, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+std::string ProgramFolder() {
+  const std::string path = ProgramPath();
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string CurrentFolder() {
   std::string path(256, '\0');
   while (getcwd(path.data(), path.size()) == nullptr) {
@@ -35,6 +51,8 @@ std::string CurrentFolder() {
   path.resize(path.find('\0'));
   return path;
 }
+
+bool EnterFolder(const std::string& path) { return chdir(LocalPath(path).c_str()) == 0; }
 
 bool CreateFolder(const std::string& path) { return mkdir(LocalPath(path).c_str(), 0777) == 0; }
 

@@ -7,26 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "system/folders.h"
 #include "system/shared_library.h"
 
 namespace vendralith {
 
-namespace {
-
-std::string ExecutableFolder() {
-  std::string path(4096, '\0');
-  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
-  path.resize(static_cast<std::size_t>(length));
-  return path.substr(0, path.find_last_of('/') + 1);
-}
-
-}  // namespace
-
 std::vector<std::string> LibrarySearchFolders() {
   std::vector<std::string> folders;
-  std::string executable = ExecutableFolder();
-  if (!executable.empty()) folders.push_back(executable);
+  const std::string executable = ProgramFolder();
+  if (!executable.empty())
+    folders.push_back(executable.back() == '/' ? executable : executable + '/');
   const char* value = std::getenv("LD_LIBRARY_PATH");
   const std::string entries = value == nullptr ? "" : value;
   std::size_t start = 0;

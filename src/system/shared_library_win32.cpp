@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "system/dependency_walk.h"
+#include "system/folders.h"
 #include "system/pe_image.h"
 #include "system/search_path.h"
 #include "system/shared_library.h"
@@ -20,12 +21,8 @@ std::string WithBackslash(std::string folder) {
 }
 
 std::string ExecutableFolder() {
-  char path[MAX_PATH] = "";
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  std::string folder(path, length);
-  const auto slash = folder.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+  const std::string folder = ProgramFolder();
+  return folder.empty() ? folder : WithBackslash(folder);
 }
 
 std::string SystemFolder(UINT(WINAPI* query)(LPSTR, UINT)) {

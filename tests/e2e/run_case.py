@@ -4,7 +4,15 @@
 A case is a folder:
   args        the command-line arguments, one per line (no file: none)
   program     the name the sensor is started under (default: vendralith);
-              the runner starts a copy of the executable with that name
+              the runner starts a copy of the executable with that name.
+              A name of the scriptv2 dialect (vendralith-scriptv2) puts that
+              copy into the work folder, its own folder, where the dialect
+              works, and starts it from another, empty folder, as the
+              monitoring host's probe does; that folder must stay empty. Its
+              standard output must be one line, a JSON document that passes
+              tests/e2e/scriptv2.schema.json, with channel ids that differ.
+  stdin       what the sensor reads on standard input (without the file:
+              nothing)
   fixtures    names of folders under tests/e2e/fixtures, one per line, whose
               files go into the work folder first
   work/       files for the work folder, the sensor's current folder
@@ -125,6 +133,17 @@ scan processes work in folders of their own and find the work folder's
 Landscape.ini as a user's would: through the simulated library, which
 passes its first folder on to them.
 
+With --dialect scriptv2 the case runs in the scriptv2 dialect instead,
+whatever its program file says, with its arguments given on standard input
+(joined as a POSIX shell would split them back), and holds when the exit
+code is 0, standard output is one document as above, and the document says
+what the case's expected XML says: for an error document its message
+(status "error"), for the RFC error report an error whose message begins
+"RFC error in ", else the last text as the end of the message and as many
+channels as results. File changes are compared as usual. Only the cases
+whose names SCRIPTV2_DIALECT_CASES matches (the faults, the deadlines, the
+RFC error report) run so; any other is skipped, with exit code 77.
+
 With --record the case's stdout, exit and after files are written from the
 run instead of compared (times become {TIME}); read them before committing.
 
@@ -148,8 +167,11 @@ ends.
 import argparse
 import ast
 import difflib
+import html
+import json
 import os
 import re
+import shlex
 import shutil
 import struct
 import subprocess
@@ -159,6 +181,11 @@ import time
 from pathlib import Path
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
+SCRIPTV2_SCHEMA = Path(__file__).resolve().parent / "scriptv2.schema.json"
+# The cases that --dialect scriptv2 runs (tests/CMakeLists.txt registers the
+# same): every document of the faults, the deadlines and the RFC error
+# report must be one in that dialect too.
+SCRIPTV2_DIALECT_CASES = re.compile(r"^(fault_|deadline_|rfc_error_report_|parallel_run_deadline_)")
 
 
 def read_lines(path):
@@ -805,6 +832,67 @@ def expected_file_without_windows(case, binding):
     return case / "stdout", True
 
 
+def scriptv2_program(name):
+    """Whether the program name chooses the scriptv2 dialect, as the sensor
+    reads it: "-" or "_" and scriptv2 at its end, any case, .exe ignored."""
+    return re.search(r"[-_]scriptv2(\.exe)?$", name, re.IGNORECASE) is not None
+
+
+def scriptv2_document(stdout):
+    """The one JSON document of a scriptv2 run's output, and what is wrong
+    with it (an empty list when nothing is)."""
+    import jsonschema  # Debian's python3-jsonschema (tools/install-build-deps.sh)
+    line = stdout[:-2] if stdout.endswith(b"\r\n") else stdout[:-1]
+    if not stdout.endswith(b"\n") or b"\n" in line or b"\r" in line:
+        return None, [f"not one line with its line end: {stdout[:200]!r}"]
+    try:
+        document = json.loads(line.decode("utf-8"))
+    except (UnicodeDecodeError, ValueError) as error:
+        return None, [f"not a JSON document ({error}): {stdout[:200]!r}"]
+    schema = json.loads(SCRIPTV2_SCHEMA.read_text())
+    problems = [f"against the schema: {error.message} at {list(error.absolute_path)}"
+                for error in jsonschema.Draft202012Validator(schema).iter_errors(document)]
+    ids = [channel.get("id") for channel in document.get("channels", [])
+           if isinstance(channel, dict)]
+    if len(ids) != len(set(ids)):
+        problems.append(f"channel ids not unique: {ids}")
+    return document, problems
+
+
+XML_ERROR_END = re.compile(rb"<Error>1</Error>\n<Text>(.*)</Text>\n</Prtg>\n$", re.DOTALL)
+
+
+def says_the_same(document, expected_xml, binding):
+    """What the scriptv2 document says that the case's expected XML output
+    does not: an empty list when it says the same."""
+    def same_text(expected, actual):
+        return matches(html.unescape(expected.decode("utf-8")).encode("utf-8"),
+                       actual.encode("utf-8"), binding)
+
+    message = document.get("message", "")
+    status = document.get("status")
+    expected_xml = expected_xml.replace(b"\r\n", b"\n")
+    error = XML_ERROR_END.search(expected_xml)
+    if error:
+        if status != "error" or not same_text(error.group(1), message):
+            return [f"expected the error {error.group(1)!r}, the document says {status} {message!r}"]
+        return []
+    if expected_xml.startswith(b"RFC error") or b"\nRFC error\n" in expected_xml:
+        if status != "error" or not message.startswith("RFC error in "):
+            return [f"expected the RFC error report, the document says {status} {message!r}"]
+        return []
+    texts = re.findall(rb"<Text>(.*?)</Text>", expected_xml, re.DOTALL)
+    results = expected_xml.count(b"<Result>")
+    problems = []
+    if status == "error":
+        problems.append(f"an error document where the XML has none: {message!r}")
+    if texts and not same_text(b"{ANY}" + texts[-1], message):
+        problems.append(f"message {message!r} does not end with {texts[-1]!r}")
+    if len(document.get("channels", [])) != min(results, 50):
+        problems.append(f"{len(document.get('channels', []))} channels, {results} in the XML")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True, type=Path)
@@ -825,6 +913,9 @@ def main():
                                  f"that place the {architecture} library whatever the executable")
     parser.add_argument("--parallel", type=int, metavar="N",
                         help="run a multi-system case with ,PARALLEL=N added (others skip)")
+    parser.add_argument("--dialect", choices=("scriptv2",),
+                        help="run the case in this dialect, its arguments on standard input "
+                             "(only the cases SCRIPTV2_DIALECT_CASES names; others skip)")
     parser.add_argument("--record", action="store_true",
                         help="write the expected results from this run")
     parser.add_argument("case", type=Path)
@@ -841,6 +932,14 @@ def main():
             return SKIPPED
         if options.record:
             print(f"FAIL {label}: a run with --parallel records nothing")
+            return 1
+    if options.dialect:
+        label += f" [{options.dialect}]"
+        if not SCRIPTV2_DIALECT_CASES.match(case.name):
+            print(f"skip {label}: not a case that runs in another dialect")
+            return SKIPPED
+        if options.record:
+            print(f"FAIL {label}: a run in another dialect records nothing")
             return 1
     failures = []
     modes = permissions(case)
@@ -926,14 +1025,34 @@ def main():
             environment.update(case_environment)
 
             program = (read_lines(case / "program") or ["vendralith"])[0]
+            if options.dialect:
+                program = "vendralith-" + options.dialect
             if options.wine:
                 program += "" if program.lower().endswith(".exe") else ".exe"
-            executable = temp / "bin" / program
-            executable.parent.mkdir()
+            scriptv2 = scriptv2_program(program)
+            # The scriptv2 dialect works in the program's own folder, started
+            # from another that the probe chooses.
+            executable = (work if scriptv2 else temp / "bin") / program
+            run_folder = temp / "probe" if scriptv2 else work
+            if wine_drives and scriptv2:
+                run_folder = wine_drives.roots["c"] / (temp.name + "-probe")
+            executable.parent.mkdir(exist_ok=True)
+            run_folder.mkdir(exist_ok=True)
             shutil.copy2(options.bin_dir / executable_name, executable)
             args = read_lines(case / "args")
             if options.parallel:
                 args = with_parallel(args, options.parallel)
+            if scriptv2 and not wine_drives:
+                # The simulated library takes the folder it is loaded in as
+                # its first folder (the landscape of a parallel run's scan
+                # processes, a relative SIMRFC_LOGON_RECORD). Loaded as a DLL
+                # it is loaded when the run binds it, in the program's own
+                # folder; linked in, at the start of the process, before the
+                # run enters that folder: it gets the folder the DLL takes.
+                environment["SIMRFC_FIRST_FOLDER"] = str(work)
+            stdin = (case / "stdin").read_bytes() if (case / "stdin").exists() else b""
+            if options.dialect:
+                stdin, args = (shlex.join(args) + "\n").encode(), []
             command = [str(executable)] + args
             if options.wine:
                 command[:0] = wine_command(environment)
@@ -964,8 +1083,8 @@ def main():
                 kept.append((target, target.stat().st_mode))
                 target.chmod(mode)
             try:
-                result = subprocess.run(command, cwd=work, env=environment, capture_output=True,
-                                        timeout=120)
+                result = subprocess.run(command, cwd=run_folder, env=environment, input=stdin,
+                                        capture_output=True, timeout=120)
             finally:
                 for target, mode in reversed(kept):
                     target.chmod(mode)
@@ -995,6 +1114,13 @@ def main():
         failures += leaked_passwords(clear_passwords(before) | host_passwords(case_environment),
                                      outputs)
 
+        if scriptv2:
+            left = existing_paths(run_folder)
+            if left:
+                failures.append(f"the folder it was started from holds {sorted(left)}")
+            document, problems = scriptv2_document(result.stdout)
+            failures += problems
+
         if options.record and not failures:
             if options.wine:
                 record_windows(case, result, options.binding)
@@ -1007,6 +1133,8 @@ def main():
         parallel = bool(options.parallel)
         exit_file, _ = expectation_file(case, "exit", binding, False, parallel)
         expected_exit = int((read_lines(exit_file) or ["0"])[0])
+        if options.dialect:
+            expected_exit = 0  # every answer of the dialect, errors included
         if options.wine:
             # A Windows exit code comes back from Wine as a Linux one: its low 8 bits.
             expected_exit &= 0xFF
@@ -1017,7 +1145,10 @@ def main():
         expected_out = expected_out_file.read_bytes() if expected_out_file.exists() else b""
         if crlf:
             expected_out = expected_out.replace(b"\n", b"\r\n")
-        if not matches(expected_out, result.stdout, binding):
+        if options.dialect:
+            if document is not None:
+                failures += says_the_same(document, expected_out, binding)
+        elif not matches(expected_out, result.stdout, binding):
             failures.append("standard output differs:\n" +
                             show_difference(expected_out, result.stdout))
 

@@ -9,6 +9,23 @@
 namespace vendralith {
 namespace {
 
+TEST(Folders, ProgramFolderIsTheFolderOfTheProgramsOwnFile) {
+  // The kernel's name of the running file: links resolved.
+  const std::filesystem::path own = std::filesystem::canonical("/proc/self/exe");
+  EXPECT_EQ(ProgramPath(), own.string());
+  EXPECT_EQ(ProgramFolder(), own.parent_path().string());
+}
+
+TEST(Folders, EnteredFolderIsTheCurrentOne) {
+  const std::string before = CurrentFolder();
+  const std::string temp = std::filesystem::canonical(testing::TempDir()).string();
+  ASSERT_TRUE(EnterFolder(temp));
+  EXPECT_EQ(CurrentFolder(), temp);
+  EXPECT_FALSE(EnterFolder(temp + "/vendralith_no_such_folder"));
+  EXPECT_EQ(CurrentFolder(), temp);  // stays where it was
+  ASSERT_TRUE(EnterFolder(before));
+}
+
 TEST(Folders, MadeListedAndRemovedWithAllTheyHold) {
   const std::filesystem::path root =
       std::filesystem::path(testing::TempDir()) / "vendralith_folders_test";

@@ -117,6 +117,18 @@ TEST(ReadCommandLine, Parallel) {
   }
 }
 
+TEST(ReadCommandLine, ScriptV2HasNoConsoleMode) {
+  // The flags stay in the parameters, but add no lines to the JSON answer.
+  for (const char* flags : {"#", "@", "$", "%"}) {
+    const StartupResult script =
+        ReadCommandLine({"vendralith-scriptv2", "PRD", std::string("PERCENT") + flags}, "00:00:00");
+    EXPECT_FALSE(script.settings.consoleMode) << flags;
+    const StartupResult xml =
+        ReadCommandLine({"vendralith", "PRD", std::string("PERCENT") + flags}, "00:00:00");
+    EXPECT_TRUE(xml.settings.consoleMode) << flags;
+  }
+}
+
 TEST(OutputModeFromProgramName, NamesTheDialect) {
   struct Case {
     const char* programName;
@@ -130,7 +142,10 @@ TEST(OutputModeFromProgramName, NamesTheDialect) {
       {"vendralithquorrane", OutputMode::ExeXml},                    // no separator
       {"quorrane", OutputMode::ExeXml},                              // nothing before it
       {"vendralith-quorrane.bin", OutputMode::ExeXml},               // only .exe is dropped
-      {"", OutputMode::ExeXml},                                      //
+      {"/opt/paessler/share/scripts/vendralith-scriptv2", OutputMode::ScriptV2},  //
+      {"VENDRALITH-SCRIPTV2.EXE", OutputMode::ScriptV2},  // any case, .exe dropped
+      {"vendralith-scriptv", OutputMode::ExeXml},         // no such dialect
+      {"", OutputMode::ExeXml},                           //
   };
   for (const Case& c : cases)
     EXPECT_EQ(OutputModeFromProgramName(c.programName), c.mode) << c.programName;

@@ -32,7 +32,9 @@ runs once more with ",PARALLEL=4" (run_case.py --parallel), so that its scan
 processes run under Wine too: through librfc32.dll only, since how a run
 starts and ends its scan processes does not depend on the library (the native
 suite runs these through both, and the cases that set ,PARALLEL= themselves
-run through both here too). The cases that place the library of a given
+run through both here too). The faults, the deadlines and the RFC error
+report run once more as vendralith-scriptv2.exe (run_case.py --dialect
+scriptv2, through librfc32.dll). The cases that place the library of a given
 architecture take it from the build of that architecture among the --bin-dir
 folders. Then vendralith-profile.exe writes a password line that
 vendralith.exe, installed with librfc32.dll beside it, accepts,
@@ -75,8 +77,8 @@ LANDSCAPE = TESTS / "e2e" / "fixtures" / "landscape" / "Landscape.ini"
 
 sys.path.insert(0, str(RUN_CASE.parent))
 from run_case import (  # noqa: E402
-    NOTHING_PRINTED_UNDER_WINE, SKIPPED, multi_system_case, pe_bitness, sets_parallel,
-    wine_command, wine_environment)
+    NOTHING_PRINTED_UNDER_WINE, SCRIPTV2_DIALECT_CASES, SKIPPED, multi_system_case, pe_bitness,
+    sets_parallel, wine_command, wine_environment)
 from wine32_route import wine32_route  # noqa: E402
 
 ARCHITECTURES = {32: "x86", 64: "x64"}
@@ -162,6 +164,10 @@ def run_build(bin_dir, prefix, cases, library_dirs, whole_suite, route_environme
             # A multi-system run once more with ,PARALLEL=4: scan processes under Wine.
             if multi_system_case(case) and not sets_parallel(case):
                 runs.append(("classic", ["--parallel", "4"]))
+            # The faults, the deadlines and the RFC error report once more as
+            # vendralith-scriptv2.exe: one JSON document each, exit code 0.
+            if SCRIPTV2_DIALECT_CASES.match(case.name):
+                runs.append(("classic", ["--dialect", "scriptv2"]))
             for binding, parallel in runs:
                 command = [sys.executable, str(RUN_CASE), "--wine", "--wine-prefix", str(prefix),
                            "--bin-dir", str(bin_dir), "--binding", binding, *library_options,
