@@ -155,11 +155,18 @@ std::vector<StatisticsRow> AskRows(RfcSession& session, QueryOutcome& outcome) {
   return rows;
 }
 
-bool Percent(const std::string& parameterString) {
+}  // namespace
+
+bool PercentChosen(const std::string& parameterString) {
   return parameterString.find("PERCENT") != std::string::npos;
 }
 
-}  // namespace
+bool ChannelInPerCent(const std::string& channel, bool percent) {
+  return std::any_of(kRowChannels.begin(), kRowChannels.end(), [&](const RowChannel& row) {
+    const bool given = row.when == When::Always || (row.when == When::Percent) == percent;
+    return channel == row.channel && given && std::string_view(row.listingUnit) == "PerCent";
+  });
+}
 
 LogStatisticsOutcome QueryLogStatistics(RfcSession& session, const LogStatisticsRequest& request,
                                         ResultDocument& document) {
@@ -173,7 +180,8 @@ LogStatisticsOutcome QueryLogStatistics(RfcSession& session, const LogStatistics
     document.CloseText();
     WriteOut(document.Text());
     document.Clear();
-    for (const Channel& channel : SingleSystemChannels(rows, Percent(request.parameterString))) {
+    for (const Channel& channel :
+         SingleSystemChannels(rows, PercentChosen(request.parameterString))) {
       document.WriteChannel(channel.name, channel.value, channel.unit);
     }
   }
@@ -188,7 +196,7 @@ ListingChannelOutcome QueryListingChannel(RfcSession& session,
   if (outcome.Ok()) {
     outcome.found = !rows.empty();
     outcome.fill = LogFillOf(rows);
-    outcome.channel = ListingChannel(rows, Percent(request.parameterString), request.itemName,
+    outcome.channel = ListingChannel(rows, PercentChosen(request.parameterString), request.itemName,
                                      request.displayName);
   }
   return outcome;

@@ -56,6 +56,12 @@ std::vector<Channel> SingleSystemChannels(const std::vector<StatisticsRow>& rows
 std::optional<Channel> ListingChannel(const std::vector<StatisticsRow>& rows, bool percent,
                                       const std::string& itemName, const std::string& displayName);
 
+// Whether the upper-cased parameters choose the per-cent channels (PERCENT).
+bool PercentChosen(const std::string& parameterString);
+
+// Whether a channel of that name is in per cent, with or without PERCENT.
+bool ChannelInPerCent(const std::string& channel, bool percent);
+
 struct LogStatisticsRequest {
   std::string destination;  // shown in the log-state text
   std::string parameterString;

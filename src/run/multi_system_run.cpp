@@ -5,6 +5,8 @@
 #include "output/standard_output.h"
 #include "rfc/rfc_session.h"
 #include "run/error_ending.h"
+#include "run/keyword_effects.h"
+#include "run/keyword_forms.h"
 #include "run/listed_systems.h"
 #include "run/listing_output.h"
 #include "run/parallel_run.h"
@@ -51,9 +53,11 @@ void RunMultiSystem(RunContext& run, const Listing& listing) {
   run.callLog.Start();
   // The sensor's own parameters may set the keywords' values, in place of
   // the command line's.
-  std::string error = ApplyValueKeywords(settings.parameterString, true, settings);
+  std::string error = CheckKeywordForms(settings.parameterText);
+  if (error.empty()) error = ApplyValueKeywords(settings.parameterString, true, settings);
   // Then what depends on the values that count, once, before the first system.
   if (error.empty()) error = CheckResultingValues(settings);
+  if (error.empty()) error = CheckKeywordsTakeEffect(settings, true, listing.itemName);
   if (!error.empty()) EndWithErrorDocument(document, error);
   document.SetChannelLimits(settings.channelLimits);
   document.SetSystemItem(listing.itemName);

@@ -1,5 +1,10 @@
 #include "run/startup.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "run/keyword_effects.h"
+#include "run/keyword_forms.h"
 #include "run/profile_location.h"
 #include "run/run_keywords.h"
 #include "system/text_helpers.h"
@@ -37,10 +42,19 @@ StartupResult ReadCommandLine(const std::vector<std::string>& arguments,
     run.profileName = kItemListingFile;
   }
   const bool multiSystem = run.listingMode || global;
-  result.error = ApplyValueKeywords(run.parameterString, multiSystem, run);
-  // A multi-system run checks the values that count once it has read the
-  // listing's parameters too.
+  // A global run's first word names its sensor, whatever it reads like.
+  std::string_view searched = run.parameterText;
+  if (global && !run.listingMode) {
+    searched.remove_prefix(std::min(searched.find(' '), searched.size()));
+  }
+  result.error = CheckKeywordForms(searched);
+  if (result.error.empty()) {
+    result.error = ApplyValueKeywords(run.parameterString, multiSystem, run);
+  }
+  // A multi-system run checks the values that count, and whether each
+  // keyword takes effect, once it has read the listing's parameters too.
   if (result.error.empty() && !multiSystem) result.error = CheckResultingValues(run);
+  if (result.error.empty() && !multiSystem) result.error = CheckKeywordsTakeEffect(run, false, "");
   if (!result.error.empty()) return result;
   // A Script v2 answer is one JSON document: no progress lines around it.
   run.consoleMode = run.outputMode != OutputMode::ScriptV2 &&

@@ -98,11 +98,15 @@ its run, under Wine as natively.
               goes into work/Landscape.ini as a line of the system SID, so
               that one landscape fixture serves every fault
   rows        a table of runs of the case that differ only in environment
-              variables and one text: one row per line, fields separated by
+              variables and texts: one row per line, fields separated by
               " | ": a short name of the row, then KEY=VALUE assignments added
               to the env file's (in VALUE "\\n", "\\t", "\\|" and "\\\\" stand for a
               line feed, a tab, "|" and a backslash), and last the text that
-              stands for {ROW} in stdout. Each row runs as a case of its own
+              stands for {ROW} in stdout. An assignment whose KEY is a name in
+              braces, such as {PARAMETERS}=PERCENT WARN=80, sets no variable:
+              its VALUE stands for KEY in args, in stdout and in the files of
+              work/, so that rows may differ in their command line or listing.
+              Each row runs as a case of its own
               with the same options, and the case passes when every row does.
   permissions "MODE PATH" per line (octal mode, PATH under work/ or drive/, or
               work itself): set after the files are placed, for files that
@@ -314,21 +318,39 @@ def case_rows(case):
     return rows
 
 
+def replace_texts(row_case, texts):
+    """Each text's KEY replaced by its VALUE in the row's args, stdout files
+    and files of work/ ({ROW} in stdout only)."""
+    files = [row_case / "args", *row_case.glob("stdout*")]
+    if (row_case / "work").is_dir():
+        files += [path for path in (row_case / "work").rglob("*") if path.is_file()]
+    for path in files:
+        if not path.is_file():
+            continue
+        content = path.read_bytes()
+        for key, value in texts.items():
+            if key != "{ROW}" or path.name.startswith("stdout"):
+                content = content.replace(key.encode(), value.encode())
+        path.write_bytes(content)
+
+
 def run_rows(case, rows, case_argument):
     """Runs each row as a case of its own: a copy of the case with the row's
-    variables added to its env file and its text in stdout. The exit code of
+    variables added to its env file and its texts in place. The exit code of
     the first row that did not pass, else 0 (77 when every row skipped)."""
     codes = []
     with tempfile.TemporaryDirectory(prefix="vendralith-rows-") as temp:
-        for number, (name, variables, text) in enumerate(rows):
+        for number, (name, assignments, text) in enumerate(rows):
             row_case = Path(temp) / f"{case.name}.{number}"
             shutil.copytree(case, row_case, ignore=shutil.ignore_patterns("rows"))
+            texts = {k: v for k, v in assignments.items() if re.fullmatch(r"\{\w+\}", k)}
+            variables = {k: v for k, v in assignments.items() if k not in texts}
+            texts["{ROW}"] = text
+            replace_texts(row_case, texts)
             env_lines = read_lines(case / "env") + [f"{k}={v}" for k, v in variables.items()]
             # One variable per line: a value's line feed is written by the runner.
             (row_case / "env").write_bytes(b"")
             (row_case / "env.rows").write_text(repr(env_lines))
-            for stdout in row_case.glob("stdout*"):
-                stdout.write_bytes(stdout.read_bytes().replace(b"{ROW}", text.encode()))
             argv = [str(row_case) if arg == case_argument else arg for arg in sys.argv[1:]]
             result = subprocess.run([sys.executable, __file__] + argv, capture_output=True)
             report = result.stdout.decode("latin-1").replace(row_case.name, f"{case.name} [{name}]")

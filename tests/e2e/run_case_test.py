@@ -86,6 +86,20 @@ with tempfile.TemporaryDirectory() as temp:
     if found != expected:
         failures.append(f"rows: read {found}, expected {expected}")
 
+# A row's texts: in args, stdout and the files of work/; {ROW} in stdout only.
+with tempfile.TemporaryDirectory() as temp:
+    row_case = Path(temp)
+    (row_case / "work" / "sub").mkdir(parents=True)
+    (row_case / "args").write_text("PRD\n{PARAMETERS}\n")
+    (row_case / "stdout").write_text("{ROW} for {PARAMETERS}\n")
+    (row_case / "work" / "sub" / "listing").write_text("x {PARAMETERS} {ROW}\n")
+    run_case.replace_texts(row_case, {"{PARAMETERS}": "PERCENT WARN=80", "{ROW}": "Error"})
+    found = [(row_case / name).read_text() for name in ("args", "stdout", "work/sub/listing")]
+    expected = ["PRD\nPERCENT WARN=80\n", "Error for PERCENT WARN=80\n",
+                "x PERCENT WARN=80 {ROW}\n"]
+    if found != expected:
+        failures.append(f"row texts: {found}, expected {expected}")
+
 # Each row: repeated text, count and tail, and the file they grow to.
 for unit, count, tail, expected in [
     (b"ab\n", 3, b"", b"ab\nab\nab\n"),                             # plain copies

@@ -30,7 +30,7 @@ from run_case import sanitizer_report  # noqa: E402
 
 SCANS = 2
 LISTING = ("# GSNG: LOGSENS     PRD.P00#QAS.P00#DEV.P00#\n"
-           "# GSNX: LOGSENS    CRED=WINDOWS,Sensor=\"SAP Vendralith\",Profile,Item=LogPages\n")
+           "# GSNX: LOGSENS    ,CRED=WINDOWS,Sensor=\"SAP Vendralith\",Profile,Item=LogPages\n")
 HOST = {"prtg_windowsuser": "monitor", "prtg_windowspassword": "Watch4Logs",
         "prtg_linuxuser": "linmon", "prtg_linuxpassword": "Linux4Logs"}
 # A variable of no credentials: the scan processes keep the rest of the environment.

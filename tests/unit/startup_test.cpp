@@ -129,6 +129,31 @@ TEST(ReadCommandLine, ScriptV2HasNoConsoleMode) {
   }
 }
 
+TEST(ReadCommandLine, KeywordFormsBeforeValuesAndEffectsLast) {
+  constexpr const char* kTrendWord =
+      "Error 1036: Parameter TREND is not understood, write ,TREND !";
+  constexpr const char* kNoPercent = "Error 1037: Parameter ,WARN= has no effect without PERCENT !";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* error;
+  } cases[] = {
+      {{"v", "PRD", "PERCENT", "TREND"}, kTrendWord},    // in argument 3 too
+      {{"v", "global", "TREND"}, ""},                    // a global sensor's name
+      {{"v", "global", "TREND TREND"}, kTrendWord},      // what follows it
+      {{"v", "x", "TREND ITEM=LogFullIn"}, kTrendWord},  // item mode has no name
+      {{"v", "PRD", ",TIMEOUT=0 TREND"}, kTrendWord},    // forms before values
+      {{"v", "PRD", std::string(122, 'a') + " TREND"},   // too long comes first
+       "Error 1008: Parameter-String too long !"},       //
+      {{"v", "PRD", ",WARN=80"}, kNoPercent},            // effects last
+      {{"v", "PRD", ",WARN=0"}, "Error 1020: Parameter WARN= must be 1 to 100 !"},  //
+      {{"v", "PRD", ",WARN=90,ERROR=80"}, "Error 1022: Parameter WARN= must be below ERROR= !"},
+      {{"v", "global", "LOGSENS ,WARN=80"}, ""},  // a multi-system run: once its listing is read
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadCommandLine(c.arguments, "00:00:00").error, c.error) << c.arguments.back();
+  }
+}
+
 TEST(OutputModeFromProgramName, NamesTheDialect) {
   struct Case {
     const char* programName;
