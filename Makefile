@@ -3,7 +3,7 @@
 # build tools, and for Windows the MinGW-w64 cross-compiler and Wine, are
 # installed when missing).
 
-.PHONY: demo test fuzz bench bench-windows lint windows test-windows dist deps fuzz-deps lint-deps windows-deps clean
+.PHONY: demo test fuzz bench bench-windows lint linux windows test-windows dist deps fuzz-deps lint-deps windows-deps clean
 
 # Seconds each fuzz target runs for `make fuzz`.
 SECONDS ?= 10
@@ -73,6 +73,15 @@ bench-windows: windows
 lint: deps lint-deps
 	cmake --preset lint
 	sh tools/lint.sh build/lint
+
+# The Linux programs for a probe, build/linux/vendralith and
+# vendralith-profile, which load the NetWeaver RFC SDK's libsapnwrfc.so when
+# they run and need nothing else but glibc; the simulated libsapnwrfc.so and
+# its libsapucum.so in build/linux/sim, never beside them.
+linux: deps
+	cmake --preset linux
+	cmake --build --preset linux -j 2
+	sh tools/check-linux-executables.sh build/linux/vendralith build/linux/vendralith-profile
 
 # vendralith.exe and vendralith-profile.exe as Windows console programs, each
 # one file: 32-bit in build/windows, 64-bit in build/windows64.

@@ -4,10 +4,13 @@
 
 # It loads a shared library, so glibc stays a shared library (dlopen needs
 # the dynamic loader); the C++ runtime is linked in, so that a probe needs
-# nothing but glibc. The sanitized build needs the shared runtimes.
+# nothing but glibc. Sections nothing calls are left out: the C++ runtime
+# built for this glibc uses its newest functions (arc4random of 2.36) in
+# code the sensor never runs, and each such function would raise the oldest
+# glibc the program runs on. The sanitized build needs the shared runtimes.
 set(VENDRALITH_LINUX_LINK "")
 if(NOT VENDRALITH_SANITIZE)
-  set(VENDRALITH_LINUX_LINK -static-libstdc++ -static-libgcc)
+  set(VENDRALITH_LINUX_LINK -static-libstdc++ -static-libgcc -Wl,--gc-sections)
 endif()
 
 # The program target, named vendralith in folder.
