@@ -20,10 +20,10 @@ windows-deps:
 lint-deps:
 	@sh tools/install-lint-deps.sh
 
-demo: deps
+demo: deps linux
 	cmake --preset default
 	cmake --build --preset default -j 2
-	sh examples/demo.sh build/default
+	sh examples/demo.sh build/default build/linux
 
 # Every test twice: against the sanitized build, then against the optimised,
 # statically linked sensor that users run.
@@ -104,10 +104,13 @@ test-windows: windows
 # The release packages for monitoring hosts, build/dist/vendralith-VERSION-win32.zip
 # and -win64.zip: both Windows programs, INSTALL.txt and USER-GUIDE.txt made
 # from docs/install-guide.md and docs/user-guide.md, and the example files, the
-# same layout in each. Fails when a guide cannot be made into plain text, and
-# when a package holds anything else, an RFC library above all.
-dist: windows
-	python3 tools/make_dist.py --bin-dir build/windows --bin-dir build/windows64 --out-dir build/dist
+# same layout in each; and -linux-x86_64.tar.gz: the Linux programs, the link
+# vendralith-scriptv2, the same texts with Linux line ends and the examples.
+# Fails when a guide cannot be made into plain text, and when a package holds
+# anything else, an RFC library above all.
+dist: windows linux
+	python3 tools/make_dist.py --bin-dir build/windows --bin-dir build/windows64 \
+	  --linux-bin-dir build/linux --out-dir build/dist
 
 clean:
 	rm -rf build
