@@ -83,8 +83,20 @@ const ElfHeader& OwnHeader() {
 
 // A chain of needed libraries is a few deep; the SDK's lib folder holds
 // about a dozen files.
-constexpr int kMaximumDepth = 16;
+constexpr std::size_t kMaximumDepth = 16;
 constexpr std::size_t kMaximumNeighbours = 64;
+
+// Why dlopen of asked failed, from the loader's message: the library asked
+// for itself not found (the answer), else the library refused as one that
+// cannot be loaded, or for a library it needs that is found nowhere (named).
+LoaderFailure ReadFailure(const std::string& asked, SharedLibrary& library) {
+  const char* error = dlerror();
+  const LoaderMessage message = ReadLoaderMessage(error == nullptr ? "" : error, asked);
+  library.state = message.failure == LoaderFailure::NeededMissing ? LibraryState::DependencyMissing
+                                                                  : LibraryState::NotLoadable;
+  library.missing_dependency = message.needed;
+  return message.failure;
+}
 
 // The library from a bare name: the dynamic loader's own search, whose
 // file is the one the loader names for the handle.
@@ -99,59 +111,71 @@ SharedLibrary LoadFromSystemPath(const std::string& name) {
     library.path = named ? map->l_name : name;
     return library;
   }
-  const char* error = dlerror();
-  const LoaderMessage message = ReadLoaderMessage(error == nullptr ? "" : error, name);
-  if (message.failure == LoaderFailure::LibraryMissing) return library;
+  if (ReadFailure(name, library) == LoaderFailure::LibraryMissing) return {};
   library.path = name;
-  library.state = message.failure == LoaderFailure::NeededMissing ? LibraryState::DependencyMissing
-                                                                  : LibraryState::NotLoadable;
-  library.missing_dependency = message.needed;
   return library;
 }
 
+// Whether a file of that header can be loaded into this program. Where the
+// program's own header cannot be read, the loader decides alone.
+bool Fits(const ElfHeader& header) {
+  const ElfHeader& own = OwnHeader();
+  return own.bits == 0 || ElfLoadableBeside(header, own);
+}
+
 // Loads the library file after the libraries it needs that lie in its own
-// folder, each of those after the ones it needs there in turn, so that the
-// loader finds them loaded (by their names, DT_SONAME) and looks for
-// nothing else there. A library of another class or machine is refused from
-// its header before anything is loaded. Those loaded first go into
-// neighbours, to be unloaded when the library does not load after all; met
-// holds the files begun, so that a cycle ends.
-SharedLibrary LoadWithNeighbours(const std::string& path, int depth, std::set<std::string>& met,
-                                 std::vector<void*>& neighbours) {
+// folder, each of those after the ones it needs there in turn (depth first,
+// each file once), so that the loader finds them loaded (by their names,
+// DT_SONAME) and looks for nothing else there; one that is not there, or
+// does not fit, the loader looks for itself. A library of another class or
+// machine is refused from its header before anything is loaded. Those
+// loaded first go into neighbours, to be unloaded when the library does not
+// load after all.
+SharedLibrary LoadWithNeighbours(const std::string& path, std::vector<void*>& neighbours) {
   SharedLibrary library;
   const std::optional<ElfFile> elf = ReadElfFile(path);
   if (!elf) return library;
   library.path = path;
-  const ElfHeader& own = OwnHeader();
-  // Where the program's own header cannot be read, the loader decides alone.
-  if (own.bits != 0 && !ElfLoadableBeside(elf->header, own)) {
+  if (!Fits(elf->header)) {
     library.state = LibraryState::NotLoadable;
     return library;
   }
   const std::string folder = path.substr(0, path.find_last_of('/') + 1);
-  for (const std::string& name : elf->needed) {
-    if (depth >= kMaximumDepth || met.size() >= kMaximumNeighbours) break;
-    if (!IsLibraryFileName(name) || !met.insert(folder + name).second) continue;
-    const SharedLibrary neighbour = LoadWithNeighbours(folder + name, depth + 1, met, neighbours);
-    // A library missing below one found beside is the one to name.
-    if (neighbour.state == LibraryState::DependencyMissing) {
-      library.state = LibraryState::DependencyMissing;
-      library.missing_dependency = neighbour.missing_dependency;
+  struct Pending {
+    std::string path;
+    std::vector<std::string> needed;
+    std::size_t next = 0;  // the next of needed to look at
+  };
+  // The library, and below it the chain of those it needs that are being loaded.
+  std::vector<Pending> chain = {{path, elf->needed}};
+  std::set<std::string> met = {path};
+  while (!chain.empty()) {
+    Pending& last = chain.back();
+    if (last.next < last.needed.size()) {
+      const std::string& name = last.needed[last.next++];
+      if (chain.size() > kMaximumDepth || met.size() >= kMaximumNeighbours ||
+          !IsLibraryFileName(name) || !met.insert(folder + name).second) {
+        continue;
+      }
+      const std::optional<ElfFile> neighbour = ReadElfFile(folder + name);
+      if (neighbour && Fits(neighbour->header)) chain.push_back({folder + name, neighbour->needed});
+      continue;
+    }
+    void* handle = dlopen(last.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (chain.size() == 1) {
+      library.handle = handle;
+      library.state = LibraryState::Loaded;
+      if (handle == nullptr) ReadFailure(path, library);
       return library;
     }
-    // One that is not there, or does not fit, the loader looks for itself.
-    if (neighbour.state == LibraryState::Loaded) neighbours.push_back(neighbour.handle);
+    if (handle != nullptr) {
+      neighbours.push_back(handle);
+    } else if (ReadFailure(last.path, library) == LoaderFailure::NeededMissing) {
+      // A library missing below one found beside is the one to name.
+      return library;
+    }
+    chain.pop_back();
   }
-  library.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library.handle != nullptr) {
-    library.state = LibraryState::Loaded;
-    return library;
-  }
-  const char* error = dlerror();
-  const LoaderMessage message = ReadLoaderMessage(error == nullptr ? "" : error, path);
-  library.state = message.failure == LoaderFailure::NeededMissing ? LibraryState::DependencyMissing
-                                                                  : LibraryState::NotLoadable;
-  library.missing_dependency = message.needed;
   return library;
 }
 
@@ -164,9 +188,8 @@ std::vector<std::string> LibrarySearchFolders() {
 
 SharedLibrary LoadLibraryFile(const std::string& path) {
   if (path.find('/') == std::string::npos) return LoadFromSystemPath(path);
-  std::set<std::string> met = {path};
   std::vector<void*> neighbours;
-  SharedLibrary library = LoadWithNeighbours(path, 0, met, neighbours);
+  SharedLibrary library = LoadWithNeighbours(path, neighbours);
   if (library.state != LibraryState::Loaded) {
     // Loaded for nothing: they must not stand in for the libraries of
     // another folder's library, which the loader would match by name.
