@@ -1,5 +1,5 @@
-# Thin wrappers over the CMake presets. `make demo`, `make test`, `make windows`,
-# `make test-windows` and `make dist` do all set-up on a fresh machine (the
+# Thin wrappers over the CMake presets. `make demo`, `make test`, `make linux`,
+# `make windows`, `make test-windows` and `make dist` do all set-up on a fresh machine (the
 # build tools, and for Windows the MinGW-w64 cross-compiler and Wine, are
 # installed when missing).
 
