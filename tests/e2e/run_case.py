@@ -93,7 +93,9 @@ its run, under Wine as natively.
               libsapucum.so needing libicuuc.so.50, which no case places),
               each placed under the name before its "-"; PLACE also home
               (the lib folder of a folder that SAPNWRFC_HOME names) and path
-              means a folder on LD_LIBRARY_PATH. A case whose file names
+              means a folder on LD_LIBRARY_PATH. The console's library line
+              shows which was loaded by the folder: .../bin/ (beside the
+              program), .../sapnwrfc-home/lib/ or .../rfc-path/. A case whose file names
               these is a case of the Linux program alone; one that names
               the Windows DLLs is skipped by it; an empty file holds for
               both. Without the file libsapnwrfc.so and libsapucum.so lie

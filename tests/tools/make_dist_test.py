@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Tests the release package of tools/make_dist.py without a Windows build:
-the content check refuses every entry but the expected ones (an RFC library
-above all), INSTALL.txt is the install guide and USER-GUIDE.txt the user's
-guide as plain text with Windows line ends, a guide that cannot be made into
-text fails the run without a package, and a package written from stand-in
-programs passes the check."""
+"""Tests the release packages of tools/make_dist.py without a Windows or
+Linux build: the content checks refuse every entry but the expected ones (an
+RFC library above all; in the Linux package also programs that cannot run and
+a vendralith-scriptv2 that is no link to vendralith), INSTALL.txt is the
+install guide and USER-GUIDE.txt the user's guide as plain text with Windows
+line ends (Linux ones in the Linux package), a guide that cannot be made into
+text fails the run without a package, packages written from stand-in programs
+pass the checks, and builds of different versions are refused."""
 
 import contextlib
 import io
