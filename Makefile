@@ -1,9 +1,9 @@
-# Thin wrappers over the CMake presets. `make demo`, `make test`, `make windows`,
-# `make test-windows` and `make dist` do all set-up on a fresh machine (the
+# Thin wrappers over the CMake presets. `make demo`, `make test`, `make linux`,
+# `make windows`, `make test-windows` and `make dist` do all set-up on a fresh machine (the
 # build tools, and for Windows the MinGW-w64 cross-compiler and Wine, are
 # installed when missing).
 
-.PHONY: demo test fuzz bench bench-windows lint windows test-windows dist deps fuzz-deps lint-deps windows-deps clean
+.PHONY: demo test fuzz bench bench-windows lint linux windows test-windows dist deps fuzz-deps lint-deps windows-deps clean
 
 # Seconds each fuzz target runs for `make fuzz`.
 SECONDS ?= 10
@@ -20,10 +20,10 @@ windows-deps:
 lint-deps:
 	@sh tools/install-lint-deps.sh
 
-demo: deps
+demo: deps linux
 	cmake --preset default
 	cmake --build --preset default -j 2
-	sh examples/demo.sh build/default
+	sh examples/demo.sh build/default build/linux
 
 # Every test twice: against the sanitized build, then against the optimised,
 # statically linked sensor that users run.
@@ -74,6 +74,15 @@ lint: deps lint-deps
 	cmake --preset lint
 	sh tools/lint.sh build/lint
 
+# The Linux programs for a probe, build/linux/vendralith and
+# vendralith-profile, which load the NetWeaver RFC SDK's libsapnwrfc.so when
+# they run and need nothing else but glibc; the simulated libsapnwrfc.so and
+# its libsapucum.so in build/linux/sim, never beside them.
+linux: deps
+	cmake --preset linux
+	cmake --build --preset linux -j 2
+	sh tools/check-linux-executables.sh build/linux/vendralith build/linux/vendralith-profile
+
 # vendralith.exe and vendralith-profile.exe as Windows console programs, each
 # one file: 32-bit in build/windows, 64-bit in build/windows64.
 windows: windows-deps
@@ -95,10 +104,13 @@ test-windows: windows
 # The release packages for monitoring hosts, build/dist/vendralith-VERSION-win32.zip
 # and -win64.zip: both Windows programs, INSTALL.txt and USER-GUIDE.txt made
 # from docs/install-guide.md and docs/user-guide.md, and the example files, the
-# same layout in each. Fails when a guide cannot be made into plain text, and
-# when a package holds anything else, an RFC library above all.
-dist: windows
-	python3 tools/make_dist.py --bin-dir build/windows --bin-dir build/windows64 --out-dir build/dist
+# same layout in each; and -linux-x86_64.tar.gz: the Linux programs, the link
+# vendralith-scriptv2, the same texts with Linux line ends and the examples.
+# Fails when a guide cannot be made into plain text, and when a package holds
+# anything else, an RFC library above all.
+dist: windows linux
+	python3 tools/make_dist.py --bin-dir build/windows --bin-dir build/windows64 \
+	  --linux-bin-dir build/linux --out-dir build/dist
 
 clean:
 	rm -rf build

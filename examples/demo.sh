@@ -3,12 +3,16 @@
 # a single-system scan whose per-cent channels carry limits, a multi-system
 # scan, a scan of a system on another database, two scans with the hours
 # until the log area is full (one estimated, one at the cap), and a scan
-# whose user and password come from the monitoring host's placeholders.
+# whose user and password come from the monitoring host's placeholders; with
+# a Linux build (make linux) as the second argument, a scan through the Linux
+# program, which loads the simulated libsapnwrfc.so beside it.
 set -u
 build=${1:-build/default}
+linux=${2:-}
 examples=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$build" && pwd)/vendralith
 work=$(cd "$build" && pwd)/demo
+[ -z "$linux" ] || linux=$(cd "$linux" && pwd)
 rm -rf "$work"
 mkdir -p "$work/drive"
 cp "$examples"/*.P00 "$examples/Landscape.ini" "$examples/SAP Kelvaron.Gbl" "$examples/Kelvaron.Prf" "$work"
@@ -49,3 +53,15 @@ echo "\$ export prtg_windowsuser=monitor prtg_windowspassword=mon4qas"
 export prtg_windowsuser=monitor prtg_windowspassword=mon4qas
 run QAS-HOST PERCENT,CRED=WINDOWS
 unset prtg_windowsuser prtg_windowspassword
+
+# The Linux program for a probe binds the NetWeaver RFC SDK's libsapnwrfc.so
+# when it runs: here the simulated one, with the libsapucum.so it needs,
+# beside a copy of the program. Console mode ($) names the library it loaded.
+if [ -n "$linux" ]; then
+  mkdir linux
+  cp "$linux/vendralith" "$linux/sim/libsapnwrfc.so" "$linux/sim/libsapucum.so" linux/
+  echo "\$ linux/vendralith PRD PERCENT '\$'"
+  linux/vendralith PRD PERCENT '$'
+  echo "[exit code $?]"
+  echo
+fi

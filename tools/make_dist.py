@@ -1,17 +1,26 @@
 #!/usr/bin/env python3
 """Writes the release packages for monitoring hosts (`make dist`).
 
-    make_dist.py --bin-dir build/windows --bin-dir build/windows64 --out-dir build/dist
+    make_dist.py --bin-dir build/windows --bin-dir build/windows64 \
+                 --linux-bin-dir build/linux --out-dir build/dist
 
 Each --bin-dir is a Windows build; its programs' bitness (read from their PE
 headers) names its package, OUT_DIR/vendralith-VERSION-win32.zip or
--win64.zip. Every package holds one folder vendralith-VERSION/ with the two
+-win64.zip. Every zip holds one folder vendralith-VERSION/ with the two
 Windows programs, INSTALL.txt (a header that names the package and says
 which package fits which host, then the install guide docs/install-guide.md),
 USER-GUIDE.txt (the user's guide docs/user-guide.md), both as plain text with
 Windows line ends, and examples/ (the example profiles and listing files):
 the same layout in each. VERSION is the one the programs carry in their
 version resource, which the build writes from the CMake project version.
+
+--linux-bin-dir is the Linux build (make linux): its package,
+OUT_DIR/vendralith-VERSION-linux-x86_64.tar.gz, holds the same folder with
+the two Linux programs (executable), vendralith-scriptv2 as a symbolic link
+to vendralith (the Script v2 dialect is chosen by the program's name), the
+same two texts with Linux line ends, its INSTALL.txt naming this package,
+and the same examples/. Its VERSION is what the profile tool says with
+--version; its programs must be x86-64 ELF programs.
 
 A guide that cannot be made into plain text fails the run before any package
 is written: a missing guide, a section the package refers to missing, a link
@@ -21,14 +30,18 @@ a code span or block left open, a table row of another width).
 
 After writing them, each package's content list is checked against exactly
 these entries: anything else, above all an RFC library (librfc32.dll or any
-other DLL, which must come from the vendor's installation on the host), fails
-the run and the package is removed. Standard library only.
+other DLL, libsapnwrfc.so or any other shared library, which must come from
+the vendor's installation on the host), fails the run and the package is
+removed. Standard library only.
 """
 
 import argparse
+import io
 import re
 import struct
+import subprocess
 import sys
+import tarfile
 import textwrap
 import time
 import zipfile
@@ -50,12 +63,23 @@ GUIDES = {
     INSTALL_TEXT: ("install-guide.md", "this text: installing the sensor"),
     USER_TEXT: ("user-guide.md", "using it: command line, profiles, errors"),
 }
+# The Linux package's programs, and the link by whose name the sensor
+# answers in the Script v2 dialect, each with what the contents list says of
+# it (the zips take theirs from the programs' version resources).
+LINUX_PROGRAMS = {
+    "vendralith": "Vendralith sensor for PRTG: SAP MaxDB log statistics",
+    "vendralith-profile": "Vendralith profile tool: passwords, profile checks",
+}
+SCRIPT_V2_LINK = "vendralith-scriptv2"
+SCRIPT_V2_WHAT = "a link to vendralith: the sensor for a Script v2 sensor"
+# The section of the install guide that INSTALL.txt of the Linux package refers to.
+LINUX_SECTION = "Installing on a Linux probe"
 # The sections each text must hold: INSTALL.txt's header refers to "Which
-# package fits", the contents list to what USER-GUIDE.txt holds, and an
-# admin on a host without a browser needs the rest.
+# package fits" and the Linux section, the contents list to what
+# USER-GUIDE.txt holds, and an admin on a host without a browser needs the rest.
 REQUIRED_SECTIONS = {
     INSTALL_TEXT: ["The release packages", "Which package fits", "The two RFC libraries",
-                   "Installing on a monitoring host", "Protecting the profiles",
+                   "Installing on a monitoring host", LINUX_SECTION, "Protecting the profiles",
                    "Credentials without a stored password"],
     USER_TEXT: ["Command line", "Profiles", "Listing files (multi-system runs)", "Exit codes",
                 "Error messages", "Diagnosing a failing sensor"],
@@ -87,15 +111,28 @@ def program_bits(program):
     return MACHINES.get(struct.unpack_from("<H", data, offset + 4)[0])
 
 
+def linux_package_name(version):
+    return f"vendralith-{version}-linux-x86_64.tar.gz"
+
+
 def which_package(version, bits):
-    """The header's note on the two packages: this one, and which fits."""
+    """The header's note on the packages: this one, and which fits."""
     other = 96 - bits
     return (f"This is {package_name(version, bits)}, the {bits}-bit programs. "
             f"The sensor must have the bitness of the RFC library that the "
             f"monitoring host has: take this package for a {bits}-bit "
             f"sapnwrfc.dll or librfc32.dll, and {package_name(version, other)} for a "
             f"{other}-bit one "
-            f"(see \"Which package fits\" below).")
+            f"(see \"Which package fits\" below). A probe on Linux takes "
+            f"{linux_package_name(version)}.")
+
+
+def which_linux_package(version):
+    """The Linux package's header note: this one, and what it needs."""
+    return (f"This is {linux_package_name(version)}, the programs for a PRTG probe on "
+            f"Linux (x86-64), which load libsapnwrfc.so of the NetWeaver RFC SDK for "
+            f"Linux when they run (see \"{LINUX_SECTION}\" below). A Windows probe takes "
+            f"{package_name(version, 64)} or {package_name(version, 32)}.")
 
 
 def example_files(examples_dir):
@@ -104,10 +141,17 @@ def example_files(examples_dir):
     return sorted(examples_dir.glob("*.P00")) + [examples_dir / name for name in EXAMPLE_LISTINGS]
 
 
-def expected_entries(version, example_names):
+def expected_entries(version, example_names, programs=None):
     top = f"vendralith-{version}/"
-    return ([top + name for name in PROGRAMS] + [top + name for name in GUIDES] +
+    return ([top + name for name in (programs or PROGRAMS)] + [top + name for name in GUIDES] +
             [f"{top}{EXAMPLES_FOLDER}/{name}" for name in example_names])
+
+
+def is_library(name):
+    """Whether an entry's name is a library: a DLL, or a shared library
+    (libsapnwrfc.so, libicuuc.so.50)."""
+    base = name.rsplit("/", 1)[-1].lower()
+    return base.endswith(".dll") or re.search(r"\.so(\.[0-9.]+)?$", base) is not None
 
 
 def check_package(package, version, example_names):
@@ -116,9 +160,9 @@ def check_package(package, version, example_names):
         names = archive.namelist()
     expected = expected_entries(version, example_names)
     problems = [f"holds {name}: an RFC library or other DLL never goes into the package"
-                for name in names if name.lower().endswith(".dll")]
+                for name in names if is_library(name)]
     problems += [f"holds {name}, which does not belong in it"
-                 for name in names if name not in expected and not name.lower().endswith(".dll")]
+                 for name in names if name not in expected and not is_library(name)]
     problems += [f"lacks {name}" for name in expected if name not in names]
     problems += [f"holds {name} more than once" for name in sorted(set(names))
                  if names.count(name) > 1]
@@ -315,18 +359,26 @@ def _paragraph(lines):
                          break_long_words=False, break_on_hyphens=False)
 
 
-def _text_file(lines):
+def _text_file(lines, line_end="\r\n"):
     """Lines as the package's text: two blank lines before a heading, one
-    after it, one between paragraphs, Windows line ends."""
+    after it, one between paragraphs, Windows line ends (or line_end)."""
     text = "\n".join(lines).replace(KEEP_BLANK, " ")
     text = re.sub(r"\n{4,}", "\n\n\n", text.strip("\n") + "\n")
     text = re.sub(r"(\n[=-]+\n)\n+", r"\1\n", text)
-    return text.replace("\n", "\r\n")
+    return text.replace("\n", line_end)
 
 
-def guide_texts(guides_folder, version, bits, contents):
+WINDOWS_LIBRARIES = ("The vendor's RFC libraries (sapnwrfc.dll of the NetWeaver RFC SDK with "
+                     "its DLLs, or the classic librfc32.dll) are not part of this package.")
+LINUX_LIBRARIES = ("The vendor's RFC library (libsapnwrfc.so of the NetWeaver RFC SDK for "
+                   "Linux with its libraries) is not part of this package.")
+
+
+def guide_texts(guides_folder, version, bits, contents, linux=False):
     """{name: text} of the package's texts, made from the guides in
-    guides_folder. Raises GuideError when a guide cannot be made into text."""
+    guides_folder: for the zip of that bitness, or with linux for the Linux
+    package, with Linux line ends. Raises GuideError when a guide cannot be
+    made into text."""
     shipped = {guide: text for text, (guide, _) in GUIDES.items()}
     markdown = {}
     for guide in shipped:
@@ -344,16 +396,16 @@ def guide_texts(guides_folder, version, bits, contents):
         lines = guide_lines(markdown[guide], guide, shipped, anchors)
         if text_name == INSTALL_TEXT:
             title = f"Vendralith {version}"
-            header = _paragraph([which_package(version, bits)]) + ["", "It holds:", ""]
+            note = which_linux_package(version) if linux else which_package(version, bits)
+            header = _paragraph([note]) + ["", "It holds:", ""]
             width = max(len(name) for name, _ in contents) + 2
             header += [f"  {name:<{width}}{what}" for name, what in contents]
-            header += [""] + _paragraph([
-                "The vendor's RFC libraries (sapnwrfc.dll of the NetWeaver RFC SDK with "
-                "its DLLs, or the classic librfc32.dll) are not part of this package."])
+            header += [""] + _paragraph([LINUX_LIBRARIES if linux else WINDOWS_LIBRARIES])
         else:
             title = f"{markdown[guide].split(chr(10))[0][2:].strip()}, version {version}"
             header = []
-        texts[text_name] = _text_file([title, "=" * len(title), ""] + header + [""] + lines)
+        texts[text_name] = _text_file([title, "=" * len(title), ""] + header + [""] + lines,
+                                      "\n" if linux else "\r\n")
     return texts
 
 
@@ -387,6 +439,101 @@ def package(out_dir, version, bits, programs, descriptions, examples, guides_fol
     return path
 
 
+def linux_package(out_dir, version, programs, examples, guides_folder=None):
+    """Writes the Linux package of the programs (paths of vendralith and
+    vendralith-profile), with the link vendralith-scriptv2 beside them.
+    Returns its path. Raises GuideError, before writing anything, when a
+    guide cannot be made into text."""
+    guides_folder = guides_folder or GUIDES_FOLDER
+    top = f"vendralith-{version}"
+    contents = [(program.name, LINUX_PROGRAMS[program.name]) for program in programs]
+    contents += [(SCRIPT_V2_LINK, SCRIPT_V2_WHAT)]
+    contents += [(name, what) for name, (_, what) in GUIDES.items()]
+    contents += [(EXAMPLES_FOLDER + "/", "example profiles and listing files")]
+    contents += [("", "  " + example.name) for example in examples]
+    texts = guide_texts(guides_folder, version, 64, contents, linux=True)
+    out_dir.mkdir(parents=True, exist_ok=True)
+    path = out_dir / linux_package_name(version)
+
+    def entry(name, mode, mtime, kind=tarfile.REGTYPE):
+        # Owned by nobody in particular: unpacked by root, root owns them.
+        info = tarfile.TarInfo(f"{top}/{name}")
+        info.mode, info.mtime, info.type = mode, int(mtime), kind
+        info.uid = info.gid = 0
+        info.uname = info.gname = "root"
+        return info
+
+    with tarfile.open(path, "w:gz") as archive:
+        for program in programs:
+            info = entry(program.name, 0o755, program.stat().st_mtime)
+            info.size = program.stat().st_size
+            with program.open("rb") as data:
+                archive.addfile(info, data)
+        link = entry(SCRIPT_V2_LINK, 0o777, programs[0].stat().st_mtime, tarfile.SYMTYPE)
+        link.linkname = "vendralith"
+        archive.addfile(link)
+        for name, text in texts.items():
+            data = text.encode("utf-8")
+            info = entry(name, 0o644, (guides_folder / GUIDES[name][0]).stat().st_mtime)
+            info.size = len(data)
+            archive.addfile(info, io.BytesIO(data))
+        for example in examples:
+            info = entry(f"{EXAMPLES_FOLDER}/{example.name}", 0o644, example.stat().st_mtime)
+            info.size = example.stat().st_size
+            with example.open("rb") as data:
+                archive.addfile(info, data)
+    return path
+
+
+def check_linux_package(package, version, example_names):
+    """What is wrong with the entries of the Linux package, as texts: the
+    zips' checks, the programs executable, the link a link to vendralith."""
+    with tarfile.open(package) as archive:
+        members = archive.getmembers()
+    names = [member.name for member in members]
+    top = f"vendralith-{version}/"
+    expected = expected_entries(version, example_names, list(LINUX_PROGRAMS) + [SCRIPT_V2_LINK])
+    problems = [f"holds {name}: an RFC library or other shared library never goes into "
+                f"the package" for name in names if is_library(name)]
+    problems += [f"holds {name}, which does not belong in it"
+                 for name in names if name not in expected and not is_library(name)]
+    problems += [f"lacks {name}" for name in expected if name not in names]
+    problems += [f"holds {name} more than once" for name in sorted(set(names))
+                 if names.count(name) > 1]
+    for member in members:
+        if member.name in (top + name for name in LINUX_PROGRAMS):
+            if not member.isfile() or member.mode & 0o111 != 0o111:
+                problems.append(f"{member.name} is no program anyone may run")
+        elif member.name == top + SCRIPT_V2_LINK:
+            if not member.issym() or member.linkname != "vendralith":
+                problems.append(f"{member.name} is no link to vendralith")
+        elif not member.isfile():
+            problems.append(f"{member.name} is not a plain file")
+    return problems
+
+
+def elf_x86_64(program):
+    """Whether a file is an x86-64 ELF program: its class, byte order and machine."""
+    header = program.read_bytes()[:20]
+    return (len(header) == 20 and header[:4] == b"\x7fELF" and header[4:6] == b"\x02\x01" and
+            struct.unpack_from("<H", header, 18)[0] == 62)
+
+
+def linux_build(bin_dir):
+    """(version, programs) of the Linux build, or a text saying what is
+    wrong with it. The version is what the profile tool says it is."""
+    programs = [bin_dir / name for name in LINUX_PROGRAMS]
+    for program in programs:
+        if not program.is_file() or not elf_x86_64(program):
+            return f"{program}: no x86-64 Linux program"
+    said = subprocess.run([str(bin_dir / "vendralith-profile"), "--version"],
+                          capture_output=True, text=True, check=False)
+    found = re.fullmatch(r"vendralith-profile (\S+)\n", said.stdout)
+    if said.returncode != 0 or not found:
+        return f"{bin_dir / 'vendralith-profile'} --version: {said.stdout!r}, exit {said.returncode}"
+    return found.group(1), programs
+
+
 def build_programs(bin_dir):
     """(bitness, version, programs, descriptions) of one Windows build, or a
     text saying what is wrong with it."""
@@ -407,13 +554,29 @@ def build_programs(bin_dir):
     return bitness.pop(), versions.pop(), programs, descriptions
 
 
+def zip_listing(path):
+    with zipfile.ZipFile(path) as archive:
+        return [f"{info.file_size:>10}  {info.filename}" for info in archive.infolist()]
+
+
+def tar_listing(path):
+    with tarfile.open(path) as archive:
+        return [f"{member.size:>10}  {member.name}" +
+                (f" -> {member.linkname}" if member.issym() else "")
+                for member in archive.getmembers()]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--bin-dir", required=True, type=Path, action="append",
+    parser.add_argument("--bin-dir", type=Path, action="append", default=[],
                         help="the folder of a Windows build; once per build")
+    parser.add_argument("--linux-bin-dir", type=Path,
+                        help="the folder of the Linux build (make linux)")
     parser.add_argument("--out-dir", required=True, type=Path,
                         help="where the packages go")
     options = parser.parse_args()
+    if not options.bin_dir and not options.linux_bin_dir:
+        parser.error("no build given")
     builds = {}
     for bin_dir in options.bin_dir:
         build = build_programs(bin_dir)
@@ -425,29 +588,43 @@ def main():
             return 1
         builds[build[0]] = build[1:]
     versions = {version for version, _, _ in builds.values()}
+    linux = None
+    if options.linux_bin_dir:
+        linux = linux_build(options.linux_bin_dir)
+        if isinstance(linux, str):
+            print(linux)
+            return 1
+        versions.add(linux[0])
     if len(versions) != 1:
         print(f"the builds carry different versions: {sorted(versions)}")
         return 1
     version = versions.pop()
     examples = example_files(SOURCE / "examples")
+    example_names = [example.name for example in examples]
+    # Each package: how it is written, checked and listed, and what it holds besides.
+    jobs = [(lambda bits=bits, build=build: package(options.out_dir, version, bits, build[1],
+                                                    build[2], examples),
+             check_package, zip_listing, "") for bits, build in sorted(builds.items())]
+    if linux:
+        jobs.append((lambda: linux_package(options.out_dir, version, linux[1], examples),
+                     check_linux_package, tar_listing, f"{SCRIPT_V2_LINK}, "))
     status = 0
-    for bits, (_, programs, descriptions) in sorted(builds.items()):
+    for write, check, listing, besides in jobs:
         try:
-            path = package(options.out_dir, version, bits, programs, descriptions, examples)
+            path = write()
         except GuideError as problem:
             print(f"the guides cannot be made into the package's text: {problem}")
             return 1
-        problems = check_package(path, version, [example.name for example in examples])
+        problems = check(path, version, example_names)
         if problems:
             path.unlink()
             for problem in problems:
                 print(f"{path}: {problem}")
             status = 1
             continue
-        with zipfile.ZipFile(path) as archive:
-            for info in archive.infolist():
-                print(f"{info.file_size:>10}  {info.filename}")
-        print(f"{path}: the package holds exactly the programs, "
+        for line in listing(path):
+            print(line)
+        print(f"{path}: the package holds exactly the programs, {besides}"
               f"{' and '.join(GUIDES)} and the examples")
     return status
 

@@ -11,14 +11,22 @@ bool NetWeaverOnly(const std::string& parameterString) {
   return parameterString.find(",NWRFC") != std::string::npos;
 }
 
+namespace {
+
+const char* FileName(const RfcLibraryFiles& files, RfcLibraryKind kind) {
+  return kind == RfcLibraryKind::Classic ? files.classic : files.netWeaver;
+}
+
+}  // namespace
+
 std::optional<ChosenLibrary> ChooseRfcLibrary(
-    const std::vector<std::string>& folders, bool netWeaverOnly,
+    const RfcLibraryFiles& files, const std::vector<std::string>& folders, bool netWeaverOnly,
     const std::function<SharedLibrary(const std::string& path)>& load) {
   std::optional<ChosenLibrary> firstFound;
   for (const std::string& folder : folders) {
     for (const RfcLibraryKind kind : {RfcLibraryKind::Classic, RfcLibraryKind::NetWeaver}) {
-      if (netWeaverOnly && kind == RfcLibraryKind::Classic) continue;
-      const char* name = kind == RfcLibraryKind::Classic ? kRfcLibraryName : kNetWeaverLibraryName;
+      const char* name = FileName(files, kind);
+      if (name == nullptr || (netWeaverOnly && kind == RfcLibraryKind::Classic)) continue;
       SharedLibrary library = load(folder + name);
       if (library.state == LibraryState::Loaded) return ChosenLibrary{kind, std::move(library)};
       if (library.state != LibraryState::Missing && !firstFound) {
@@ -29,24 +37,24 @@ std::optional<ChosenLibrary> ChooseRfcLibrary(
   return firstFound;
 }
 
-std::string BindRfcLibraryFrom(const std::vector<std::string>& folders,
+std::string BindRfcLibraryFrom(const RfcLibraryFiles& files,
+                               const std::vector<std::string>& folders,
                                const std::string& parameterString, TextForm rowTexts) {
-  const bool netWeaverOnly = NetWeaverOnly(parameterString);
+  const bool netWeaverOnly = NetWeaverOnly(parameterString) || files.classic == nullptr;
   const std::optional<ChosenLibrary> chosen =
-      ChooseRfcLibrary(folders, netWeaverOnly, LoadLibraryFile);
+      ChooseRfcLibrary(files, folders, netWeaverOnly, LoadLibraryFile);
   if (!chosen) {
     SharedLibrary none;
-    return LibraryLoadError(netWeaverOnly
-                                ? std::string(kNetWeaverLibraryName)
-                                : std::string(kRfcLibraryName) + " or " + kNetWeaverLibraryName,
+    return LibraryLoadError(netWeaverOnly ? std::string(files.netWeaver)
+                                          : std::string(files.classic) + " or " + files.netWeaver,
                             none);
   }
-  const char* name =
-      chosen->kind == RfcLibraryKind::Classic ? kRfcLibraryName : kNetWeaverLibraryName;
+  const char* name = FileName(files, chosen->kind);
   if (chosen->library.state != LibraryState::Loaded) {
     SharedLibrary refused = chosen->library;
-    // Only now, for the one library the message names, are its imports walked.
-    if (refused.state == LibraryState::DependencyMissing) {
+    // Only now, for the one library the message names, are its imports
+    // walked, where its load did not name the missing library itself.
+    if (refused.state == LibraryState::DependencyMissing && refused.missing_dependency.empty()) {
       refused.missing_dependency = MissingDependency(refused.path);
     }
     return LibraryLoadError(name, refused);

@@ -9,6 +9,8 @@
 namespace vendralith {
 
 inline constexpr const char* kNetWeaverLibraryName = "sapnwrfc.dll";
+// The same library of the NetWeaver RFC SDK for Linux.
+inline constexpr const char* kLinuxNetWeaverLibraryName = "libsapnwrfc.so";
 
 struct NetWeaverFunctions {
   decltype(&nw::RfcOpenConnection) RfcOpenConnection = nullptr;

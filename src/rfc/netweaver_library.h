@@ -1,9 +1,12 @@
-// The NetWeaver RFC client API (sapnwrfc.dll), as far as the sensor uses it:
-// our own declarations of its published binary interface.
+// The NetWeaver RFC client API (sapnwrfc.dll on Windows, libsapnwrfc.so on
+// Linux), as far as the sensor uses it: our own declarations of its
+// published binary interface.
 //
-// Texts are UTF-16 code units (SAP_UC), zero-terminated unless stated; on
-// Windows that is wchar_t, here char16_t, the same two bytes. Every export
-// uses __stdcall on 32-bit Windows; x64 has one convention. Handles are
+// Texts are UTF-16 code units (SAP_UC), zero-terminated unless stated: here
+// char16_t, two bytes on every platform. On Windows the SDK's SAP_UC is
+// wchar_t, the same two bytes; on Linux it is a 16-bit unsigned type, never
+// wchar_t, which has four bytes there. Every export uses __stdcall on 32-bit
+// Windows; x64 Windows and Linux have one convention each. Handles are
 // opaque pointers. The declarations live in a namespace of their own, so
 // that the classic library's RFC_ERROR_INFO and RFC_RC keep their meaning;
 // the functions keep their C names.
@@ -15,6 +18,7 @@
 namespace vendralith::nw {
 
 using SapUc = char16_t;
+static_assert(sizeof(SapUc) == 2);
 
 enum RfcRc : int {
   RFC_OK = 0,
@@ -73,7 +77,7 @@ struct RfcErrorInfo {
   SapUc abapMsgV3[51];
   SapUc abapMsgV4[51];
 };
-// The same on both architectures: 1750 bytes of members, padded to 4.
+// The same on every architecture: 1750 bytes of members, padded to 4.
 static_assert(sizeof(RfcErrorInfo) == 1752);
 static_assert(sizeof(RfcRc) == 4 && sizeof(RfcErrorGroup) == 4);
 

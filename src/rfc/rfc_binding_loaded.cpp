@@ -7,7 +7,7 @@ namespace vendralith {
 
 const std::string& BindRfcLibrary(const std::string& parameterString, TextForm rowTexts) {
   static const std::string error =
-      BindRfcLibraryFrom(LibrarySearchFolders(), parameterString, rowTexts);
+      BindRfcLibraryFrom(kWindowsRfcLibraries, LibrarySearchFolders(), parameterString, rowTexts);
   return error;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace vendralith {
 
@@ -33,6 +34,47 @@ std::vector<std::string> AbsoluteSearchFolders(const std::string& path_value) {
       folders.push_back(folder);
     }
     start = end + 1;
+  }
+  return folders;
+}
+
+std::vector<std::string> LinuxLibrarySearchFolders(const std::string& program_folder,
+                                                   const std::optional<std::string>& sapnwrfc_home,
+                                                   const std::optional<std::string>& library_path) {
+  std::vector<std::string> folders;
+  const auto add = [&folders](std::string folder) {
+    if (folder.empty() || folder.front() != '/') return;
+    if (folder.back() != '/') folder += '/';
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+      folders.push_back(std::move(folder));
+    }
+  };
+  add(program_folder);
+  if (sapnwrfc_home && !sapnwrfc_home->empty() && sapnwrfc_home->front() == '/') {
+    std::string home = *sapnwrfc_home;
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    add(home == "/" ? "/lib" : home + "/lib");
+  }
+  add(kNetWeaverSdkLibraryFolder);
+  // The dynamic loader splits LD_LIBRARY_PATH at ':' and ';'.
+  const std::string entries = library_path.value_or("");
+  std::vector<std::string> absolute;
+  bool relative = false;
+  std::size_t start = 0;
+  while (!entries.empty() && start <= entries.size()) {
+    const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());
+    std::string entry = entries.substr(start, end - start);
+    if (entry.empty() || entry.front() != '/') {
+      relative = true;
+    } else {
+      absolute.push_back(std::move(entry));
+    }
+    start = end + 1;
+  }
+  if (relative) {
+    for (std::string& folder : absolute) add(std::move(folder));
+  } else {
+    folders.emplace_back();  // the loader's own search
   }
   return folders;
 }

@@ -29,6 +29,12 @@ A case is a folder:
               differs from the classic library's (--binding nwrfc): only
               what the classic library cannot say, such as a note taken
               from the error's message instead of the trace file
+  stdout.linux, exit.linux, after.linux
+              what the Linux program gives through libsapnwrfc.so (--binding
+              linux) where it differs from the run through sapnwrfc.dll: the
+              library's name in 1009 and 1010. Without them the run through
+              the Linux program expects what the .nwrfc files say, else what
+              the plain ones say
   stdout.parallel, exit.parallel, after.parallel
               what a multi-system run with ",PARALLEL=4" (--parallel) gives
               where it differs from the run one system after another: only
@@ -39,7 +45,8 @@ A case is a folder:
               any other change fails the case
   after-files/PATH  the exact content of a created or changed file
               (after-files.nwrfc/PATH where the NetWeaver binding's differs,
-              such as the steps of the call log) (under
+              such as the steps of the call log; after-files.linux/PATH where
+              the Linux program's differs from that) (under
               --wine also with CR LF line ends); as in
               stdout, {TIME} stands for a time of day, {DATE} for a date
               YYYY-MM-DD, {PID} for a process number and {PROGRAM} for the
@@ -85,6 +92,23 @@ its run, under Wine as natively.
               binding only, as the file decides which library is found. The workbench
               program has the simulated library linked in: natively such a
               case is skipped, with exit code 77.
+              The libraries of the Linux program (--binding linux) are the
+              VARIANTs with ".so" in their names: libsapnwrfc.so and
+              libsapucum.so (the simulated library and the stand-in it needs,
+              of BIN_DIR/sim), libsapnwrfc.so-noinvoke (without RfcInvoke),
+              libsapnwrfc.so-32-bit (a 32-bit ELF library),
+              libsapnwrfc.so-text (a text file) and libsapucum.so-icu (a
+              libsapucum.so needing libicuuc.so.50, which no case places),
+              each placed under the name before its "-"; PLACE also home
+              (the lib folder of a folder that SAPNWRFC_HOME names) and path
+              means a folder on LD_LIBRARY_PATH. The console's library line
+              shows which was loaded by the folder: .../bin/ (beside the
+              program), .../sapnwrfc-home/lib/ or .../rfc-path/. A case whose file names
+              these is a case of the Linux program alone; one that names
+              the Windows DLLs is skipped by it; an empty file holds for
+              both. Without the file libsapnwrfc.so and libsapucum.so lie
+              beside the Linux program. Its runs go without LD_LIBRARY_PATH
+              and SAPNWRFC_HOME unless the case sets them.
   system-dlls-missing  names of DLLs that must be missing from the system
               folder, one per line, such as msvcr120.dll, which Wine has
               built in: under --wine the runner has Wine load them only from
@@ -469,6 +493,7 @@ def snapshot(roots):
 LIBRARY_PATTERNS = {
     "classic": rb"[^\r\n]*librfc32\.dll[^\r\n]*",
     "nwrfc": rb"[^\r\n]*sapnwrfc\.dll[^\r\n]* \([0-9]+\.[0-9]+\.[0-9]+\)",
+    "linux": rb"[^\r\n]*libsapnwrfc\.so[^\r\n]* \([0-9]+\.[0-9]+\.[0-9]+\)",
 }
 
 PLACEHOLDERS = {
@@ -513,14 +538,17 @@ def with_parallel(args, scans):
 
 def expectation_file(case, name, binding, wine, parallel=False):
     """The case's file of expectations for this run: NAME.parallel for a run
-    with ,PARALLEL= where the case has one, NAME.nwrfc through the NetWeaver
-    binding where the case has one, NAME.windows under Wine where it has one
+    with ,PARALLEL= where the case has one, NAME.linux through the Linux
+    program and NAME.nwrfc through the NetWeaver binding (the Linux program's
+    too) where the case has one, NAME.windows under Wine where it has one
     (stdout only), else NAME. Whether CRLF line ends are to be added to the
     file is the second value."""
     candidates = []
     if parallel:
         candidates.append((f"{name}.parallel", wine))
-    if binding == "nwrfc":
+    if binding == "linux":
+        candidates.append((f"{name}.linux", False))
+    if binding in ("nwrfc", "linux"):
         if wine:
             candidates.append((f"{name}.nwrfc.windows", False))
         candidates.append((f"{name}.nwrfc", wine))
@@ -618,8 +646,34 @@ class WineDrives:
 def rfc_library_placements(case, binding="classic"):
     """The (variant, place) pairs of the case's rfc-library file."""
     if not (case / "rfc-library").exists():
+        if binding == "linux":
+            return [("libsapnwrfc.so", "beside"), ("libsapucum.so", "beside")]
         return [("netweaver" if binding == "nwrfc" else "complete", "beside")]
     return [tuple(line.split()) for line in read_lines(case / "rfc-library") if line.strip()]
+
+
+def linux_variant(variant):
+    """Whether a variant of the rfc-library file is a library of the Linux program."""
+    return ".so" in variant
+
+
+def place_linux_libraries(placements, bin_dir, folders, environment):
+    """Puts each library of the Linux program where the case says: beside
+    it, into the lib folder of SAPNWRFC_HOME, into a folder of
+    LD_LIBRARY_PATH, or into the current folder. The variants' files are
+    those of bin_dir/sim and bin_dir/sim-cases."""
+    for variant, place in placements:
+        name, _, kind = variant.partition("-")
+        folder = folders[place]
+        folder.mkdir(parents=True, exist_ok=True)
+        if kind == "text":
+            (folder / name).write_text("This is not a library.\n")
+        else:
+            shutil.copy2(bin_dir / ("sim-cases/" + kind if kind else "sim") / name, folder / name)
+    if any(place == "home" for _, place in placements):
+        environment["SAPNWRFC_HOME"] = str(folders["home"].parent)
+    if any(place == "path" for _, place in placements):
+        environment["LD_LIBRARY_PATH"] = str(folders["path"])
 
 
 def pe_bitness(path):
@@ -755,18 +809,23 @@ def record(case, result, before, after, binding):
     exit_text = f"{result.returncode}\n".encode()
     changes = file_changes(before, after)
     after_text = "".join(f"{kind} {path}\n" for path, kind in changes.items()).encode()
-    if binding == "nwrfc":
-        # Only where the NetWeaver library's run differs from the classic one's.
+    if binding in ("nwrfc", "linux"):
+        # Only where the NetWeaver library's run differs from the classic
+        # one's, and the Linux program's from the NetWeaver library's.
         for path, content in after.items():
-            classic = case / "after-files" / path
-            if classic.exists() and not matches(classic.read_bytes(), content, binding):
-                own = case / "after-files.nwrfc" / path
+            base = case / "after-files" / path
+            if binding == "linux" and (case / "after-files.nwrfc" / path).exists():
+                base = case / "after-files.nwrfc" / path
+            if base.exists() and not matches(base.read_bytes(), content, binding):
+                own = case / f"after-files.{binding}" / path
                 own.parent.mkdir(parents=True, exist_ok=True)
                 own.write_bytes(normalised_log(content))
         for name, content in (("stdout", stdout), ("exit", exit_text), ("after", after_text)):
-            classic = case / name
-            write_or_remove(case / f"{name}.nwrfc", content,
-                            classic.read_bytes() if classic.exists() else
+            base = case / name
+            if binding == "linux" and (case / f"{name}.nwrfc").exists():
+                base = case / f"{name}.nwrfc"
+            write_or_remove(case / f"{name}.{binding}", content,
+                            base.read_bytes() if base.exists() else
                             (b"0\n" if name == "exit" else b""))
         return
     (case / "stdout").write_bytes(stdout)
@@ -925,10 +984,12 @@ def main():
     parser.add_argument("--rfc-library-dir", type=Path,
                         help="the folders complete/, incomplete/ and unicode/ of the simulated "
                              "library's librfc32.dll (default: BIN_DIR/simrfc-dll)")
-    parser.add_argument("--binding", choices=("classic", "nwrfc"), default="classic",
+    parser.add_argument("--binding", choices=("classic", "nwrfc", "linux"), default="classic",
                         help="the RFC library the run goes through: the expectations it is "
                              "compared with and, under --wine, the DLL placed beside the "
-                             "executable (the executable of --bin-dir must match)")
+                             "executable (the executable of --bin-dir must match); linux: "
+                             "the Linux program of --bin-dir through the simulated "
+                             "libsapnwrfc.so of its sim folder")
     for architecture in ("x86", "x64"):
         parser.add_argument(f"--{architecture}-rfc-library-dir", type=Path,
                             help=f"the same folders of the {architecture} build, for the cases "
@@ -969,10 +1030,23 @@ def main():
         print(f"skip {label}: file permissions, which Windows does not have")
         return SKIPPED
     placements = rfc_library_placements(case, options.binding)
-    if (case / "rfc-library").exists() and not options.wine:
-        print(f"skip {label}: where the RFC library lies matters only to the Windows program")
+    placed_itself = (case / "rfc-library").exists()
+    linux_case = any(linux_variant(variant) for variant, _ in placements)
+    windows_case = placed_itself and placements and not linux_case
+    linux = options.binding == "linux"
+    if linux and options.wine:
+        parser.error("--binding linux is the Linux program, never under --wine")
+    if linux and windows_case:
+        print(f"skip {label}: where the Windows program's RFC library lies")
         return SKIPPED
-    if (case / "rfc-library").exists() and options.binding != "classic":
+    if placed_itself and linux_case and not linux:
+        print(f"skip {label}: where the Linux program's RFC library lies")
+        return SKIPPED
+    if placed_itself and not linux and not options.wine:
+        print(f"skip {label}: where the RFC library lies matters only to the programs that "
+              f"load it")
+        return SKIPPED
+    if placed_itself and options.binding == "nwrfc":
         print(f"skip {label}: the case places its libraries itself, once")
         return SKIPPED
     library_dirs = {None: (options.rfc_library_dir or options.bin_dir / "simrfc-dll").resolve(),
@@ -1007,6 +1081,10 @@ def main():
             executable_name = "vendralith.exe"
         else:
             environment = dict(os.environ)
+            if linux:
+                # Where the library is found is the case's to say.
+                environment.pop("LD_LIBRARY_PATH", None)
+                environment.pop("SAPNWRFC_HOME", None)
             drive = temp / "drive"
             work = temp / "work"
             roots = {"work": work, "drive": drive}
@@ -1085,6 +1163,11 @@ def main():
                                 if name.strip()]
                 hidden = hide_system_dlls(missing_dlls, prefix, temp / "system-dlls-aside",
                                           environment)
+            elif linux:
+                place_linux_libraries(placements, options.bin_dir.resolve(),
+                                      {"beside": executable.parent, "work": work,
+                                       "home": temp / "sapnwrfc-home" / "lib",
+                                       "path": temp / "rfc-path"}, environment)
 
             def take_snapshot():
                 if wine_drives:
@@ -1185,8 +1268,10 @@ def main():
             failures.append(f"file changes {changes}, expected {expected_changes}")
         for path, kind in expected_changes.items():
             expected_file = grown_case / "after-files" / path
-            if binding == "nwrfc" and (case / "after-files.nwrfc" / path).exists():
-                expected_file = case / "after-files.nwrfc" / path
+            for own in {"nwrfc": ["nwrfc"], "linux": ["linux", "nwrfc"]}.get(binding, []):
+                if (case / f"after-files.{own}" / path).exists():
+                    expected_file = case / f"after-files.{own}" / path
+                    break
             if kind != "deleted" and expected_file.exists() and path in after:
                 expected_content = expected_file.read_bytes()
                 # A text file that the Windows program writes has CR LF line ends.

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Tests the release package of tools/make_dist.py without a Windows build:
-the content check refuses every entry but the expected ones (an RFC library
-above all), INSTALL.txt is the install guide and USER-GUIDE.txt the user's
-guide as plain text with Windows line ends, a guide that cannot be made into
-text fails the run without a package, and a package written from stand-in
-programs passes the check."""
+"""Tests the release packages of tools/make_dist.py without a Windows or
+Linux build: the content checks refuse every entry but the expected ones (an
+RFC library above all; in the Linux package also programs that cannot run and
+a vendralith-scriptv2 that is no link to vendralith), INSTALL.txt is the
+install guide and USER-GUIDE.txt the user's guide as plain text with Windows
+line ends (Linux ones in the Linux package), a guide that cannot be made into
+text fails the run without a package, packages written from stand-in programs
+pass the checks, and builds of different versions are refused."""
 
 import contextlib
 import io
 import re
 import sys
+import tarfile
 import tempfile
 import warnings
 import zipfile
@@ -219,6 +222,130 @@ with tempfile.TemporaryDirectory() as folder:
         make_dist.build_programs = build
         make_dist.GUIDES_FOLDER = guides
         sys.argv = argv
+
+# The Linux package: its check refuses every entry but the expected ones (a
+# shared library above all), and insists on the programs' mode and the link.
+LINUX_NAMES = list(make_dist.LINUX_PROGRAMS) + [make_dist.SCRIPT_V2_LINK]
+LINUX_EXPECTED = make_dist.expected_entries(VERSION, EXAMPLE_NAMES, LINUX_NAMES)
+LINK = TOP + make_dist.SCRIPT_V2_LINK
+
+
+def linux_tar(path, entries, changed=None):
+    """A tar of the entries as the package has them: programs executable,
+    the link a link; changed maps an entry to (type, mode, link target)."""
+    with tarfile.open(path, "w:gz") as archive:
+        for name in entries:
+            kind, mode, target = tarfile.REGTYPE, 0o644, ""
+            if name.endswith(tuple("/" + program for program in make_dist.LINUX_PROGRAMS)):
+                mode = 0o755
+            if name == LINK:
+                kind, mode, target = tarfile.SYMTYPE, 0o777, "vendralith"
+            kind, mode, target = (changed or {}).get(name, (kind, mode, target))
+            info = tarfile.TarInfo(name)
+            info.type, info.mode, info.linkname = kind, mode, target
+            data = b"" if kind == tarfile.SYMTYPE else b"x"
+            info.size = len(data)
+            archive.addfile(info, io.BytesIO(data))
+
+
+with tempfile.TemporaryDirectory() as folder:
+    folder = Path(folder)
+    for entries, changed, problem in [
+        (LINUX_EXPECTED, None, None),                                   # exactly the expected
+        (LINUX_EXPECTED + [TOP + "libsapnwrfc.so"], None, "libsapnwrfc.so"),  # the RFC library
+        (LINUX_EXPECTED + [TOP + "lib/libicuuc.so.50"], None, "libicuuc.so.50"),  # an ICU library
+        (LINUX_EXPECTED + [TOP + "examples/libsapucum.so"], None, "libsapucum.so"),
+        (LINUX_EXPECTED + [TOP + "sapnwrfc.dll"], None, "sapnwrfc.dll"),  # a DLL
+        (LINUX_EXPECTED + [TOP + "examples/Landscape.ini"], None, "Landscape.ini"),
+        ([name for name in LINUX_EXPECTED if name != LINK], None, "lacks " + LINK),
+        (LINUX_EXPECTED, {LINK: (tarfile.REGTYPE, 0o755, "")}, "no link to vendralith"),
+        (LINUX_EXPECTED, {LINK: (tarfile.SYMTYPE, 0o777, "/tmp/vendralith")},
+         "no link to vendralith"),                                      # a link elsewhere
+        (LINUX_EXPECTED, {TOP + "vendralith": (tarfile.REGTYPE, 0o644, "")},
+         "no program anyone may run"),                                  # not executable
+        (LINUX_EXPECTED, {TOP + "INSTALL.txt": (tarfile.SYMTYPE, 0o777, "/etc/passwd")},
+         "not a plain file"),                                           # a text as a link
+    ]:
+        path = folder / "check.tar.gz"
+        linux_tar(path, entries, changed)
+        problems = make_dist.check_linux_package(path, VERSION, EXAMPLE_NAMES)
+        if problem is None:
+            expect(f"a right Linux package is refused: {problems}", not problems)
+        else:
+            expect(f"Linux {problem}: not reported, got {problems}",
+                   any(problem in text for text in problems))
+
+    # The Linux package from stand-in programs and the real guides and examples.
+    linux_bin = folder / "linux"
+    linux_bin.mkdir()
+    linux_programs = []
+    for name in make_dist.LINUX_PROGRAMS:
+        (linux_bin / name).write_bytes(b"\x7fELF stand-in for " + name.encode())
+        linux_programs.append(linux_bin / name)
+    path = make_dist.linux_package(folder / "dist", VERSION, linux_programs, EXAMPLES)
+    expect(f"Linux package name {path.name}",
+           path.name == f"vendralith-{VERSION}-linux-x86_64.tar.gz")
+    expect(f"the written Linux package fails its check: "
+           f"{make_dist.check_linux_package(path, VERSION, EXAMPLE_NAMES)}",
+           not make_dist.check_linux_package(path, VERSION, EXAMPLE_NAMES))
+    with tarfile.open(path) as archive:
+        expect("Linux programs stored as they are",
+               all(archive.extractfile(TOP + program.name).read() == program.read_bytes()
+                   for program in linux_programs))
+        link = archive.getmember(LINK)
+        expect(f"the link leads to {link.linkname}", link.issym() and link.linkname == "vendralith")
+        install = archive.extractfile(TOP + make_dist.INSTALL_TEXT).read().decode("utf-8")
+        user = archive.extractfile(TOP + make_dist.USER_TEXT).read().decode("utf-8")
+    for name, text in ((make_dist.INSTALL_TEXT, install), (make_dist.USER_TEXT, user)):
+        expect(f"Linux {name}: Linux line ends", "\r" not in text and text.endswith("\n"))
+    words = " ".join(install.split())
+    expect(f"the Linux INSTALL.txt names its package first: {words[:300]!r}",
+           f"This is vendralith-{VERSION}-linux-x86_64.tar.gz, the programs for a PRTG probe "
+           f"on Linux (x86-64)" in words)
+    expect("the Linux INSTALL.txt names the Windows packages",
+           f"vendralith-{VERSION}-win64.zip or vendralith-{VERSION}-win32.zip" in words)
+    expect("the Linux INSTALL.txt lists the link",
+           re.search(r"\n  vendralith-scriptv2 +a link to vendralith", install))
+    expect("the Linux INSTALL.txt says the RFC library is not in the package",
+           make_dist.LINUX_LIBRARIES in words)
+    expect("the Linux INSTALL.txt holds the Linux section",
+           f"\n{make_dist.LINUX_SECTION}\n" in install)
+
+    # make dist with a Linux build (as the profile tool tells its version).
+    build = make_dist.linux_build
+    argv = sys.argv
+    try:
+        make_dist.linux_build = lambda bin_dir: (VERSION, linux_programs)
+        sys.argv = ["make_dist.py", "--linux-bin-dir", str(linux_bin),
+                    "--out-dir", str(folder / "linux-dist")]
+        with contextlib.redirect_stdout(io.StringIO()) as output:
+            status = make_dist.main()
+        expect(f"make dist of the Linux build failed: {output.getvalue()}",
+               status == 0 and (folder / "linux-dist" / path.name).exists())
+        make_dist.linux_build = lambda bin_dir: ("1.0", linux_programs)
+        sys.argv = ["make_dist.py", "--bin-dir", str(bin_dir), "--linux-bin-dir", str(linux_bin),
+                    "--out-dir", str(folder / "mixed-dist")]
+        make_dist_build = make_dist.build_programs
+        make_dist.build_programs = lambda bin_dir: (64, VERSION, programs, descriptions)
+        with contextlib.redirect_stdout(io.StringIO()) as output:
+            status = make_dist.main()
+        make_dist.build_programs = make_dist_build
+        expect(f"builds of two versions: not refused: {output.getvalue()}",
+               status == 1 and "different versions" in output.getvalue())
+    finally:
+        make_dist.linux_build = build
+        sys.argv = argv
+
+# Whether a program is an x86-64 Linux program, from its ELF header.
+for header, linux in ((b"\x7fELF\x02\x01\x01" + bytes(11) + b"\x3e\x00", True),
+                      (b"\x7fELF\x01\x01\x01" + bytes(11) + b"\x03\x00", False),   # 32-bit
+                      (b"\x7fELF\x02\x01\x01" + bytes(11) + b"\xb7\x00", False),   # arm64
+                      (b"MZ" + bytes(30), False)):
+    with tempfile.TemporaryDirectory() as folder:
+        program = Path(folder) / "vendralith"
+        program.write_bytes(header)
+        expect(f"{header!r}: x86-64 {make_dist.elf_x86_64(program)}",
+               make_dist.elf_x86_64(program) == linux)
 
 # What the converter makes of Markdown: a guide's text, and lines its plain
 # text must hold (None: it must be refused).

@@ -338,8 +338,8 @@ TEST(ChooseRfcLibrary, TheFirstThatLoadsFolderByFolderTheClassicLibraryFirstWith
   };
   for (const Case& c : cases) {
     std::vector<std::string> tried;
-    const auto file =
-        ChooseRfcLibrary({"a/", "b/"}, c.netWeaverOnly, [&c, &tried](const std::string& path) {
+    const auto file = ChooseRfcLibrary(
+        kWindowsRfcLibraries, {"a/", "b/"}, c.netWeaverOnly, [&c, &tried](const std::string& path) {
           tried.push_back(path);
           SharedLibrary library;
           if (const auto found = c.files.find(path); found != c.files.end()) {
@@ -364,6 +364,47 @@ TEST(ChooseRfcLibrary, TheFirstThatLoadsFolderByFolderTheClassicLibraryFirstWith
   }
   EXPECT_TRUE(NetWeaverOnly("PERCENT,NWRFC"));
   EXPECT_FALSE(NetWeaverOnly("PERCENT NWRFC"));
+}
+
+// The Linux program has no classic library: it looks for libsapnwrfc.so
+// alone, folder by folder, "" standing for the dynamic loader's own search.
+TEST(ChooseRfcLibrary, OnLinuxLibsapnwrfcAloneFolderByFolder) {
+  struct Case {
+    const char* comment;
+    std::map<std::string, LibraryState> files;  // the others are missing
+    std::string found;                          // empty: none
+  } cases[] = {
+      {"beside the program",
+       {{"/opt/probe/libsapnwrfc.so", LibraryState::Loaded}},
+       "/opt/probe/libsapnwrfc.so"},
+      {"one that cannot be loaded beside: the system's",
+       {{"/opt/probe/libsapnwrfc.so", LibraryState::NotLoadable},
+        {"libsapnwrfc.so", LibraryState::Loaded}},
+       "libsapnwrfc.so"},
+      {"none loads: the first found",
+       {{"/opt/probe/libsapnwrfc.so", LibraryState::DependencyMissing},
+        {"libsapnwrfc.so", LibraryState::NotLoadable}},
+       "/opt/probe/libsapnwrfc.so"},
+      {"no classic library is looked for", {{"/opt/probe/librfc32.dll", LibraryState::Loaded}}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> tried;
+    const auto file = ChooseRfcLibrary(kLinuxRfcLibraries, {"/opt/probe/", ""}, false,
+                                       [&c, &tried](const std::string& path) {
+                                         tried.push_back(path);
+                                         SharedLibrary library;
+                                         const auto found = c.files.find(path);
+                                         if (found != c.files.end()) {
+                                           library.state = found->second;
+                                           library.path = path;
+                                         }
+                                         return library;
+                                       });
+    EXPECT_EQ(file ? file->library.path : std::string(), c.found) << c.comment;
+    for (const std::string& path : tried) {
+      EXPECT_NE(path.find("libsapnwrfc.so"), std::string::npos) << c.comment << ": " << path;
+    }
+  }
 }
 
 constexpr const char* kLandscape = R"([system PRD]
@@ -585,17 +626,19 @@ TEST_F(NetWeaverSessionTest, ChoosesAndLoadsTheSharedLibraries) {
   };
   for (const Case& c : missing) {
     fs::rename(system / "sapnwrfc.dll", folder_ / "aside");
-    EXPECT_EQ(BindRfcLibraryFrom(folders, c.parameters, TextForm::Utf8), c.error) << c.comment;
-    EXPECT_EQ(BindRfcLibraryFrom(folders, ",NWRFC", TextForm::Utf8),
+    EXPECT_EQ(BindRfcLibraryFrom(kWindowsRfcLibraries, folders, c.parameters, TextForm::Utf8),
+              c.error)
+        << c.comment;
+    EXPECT_EQ(BindRfcLibraryFrom(kWindowsRfcLibraries, folders, ",NWRFC", TextForm::Utf8),
               "Error 1009: RFC-Library sapnwrfc.dll is missing...");
     fs::rename(folder_ / "aside", system / "sapnwrfc.dll");
   }
-  EXPECT_EQ(BindRfcLibraryFrom(folders, "", TextForm::Utf8),
+  EXPECT_EQ(BindRfcLibraryFrom(kWindowsRfcLibraries, folders, "", TextForm::Utf8),
             "Error 1009: RFC-Library sapnwrfc.dll cannot be loaded...");
 
   fs::copy_file(SIMRFC_SHARED_LIBRARY, beside / "sapnwrfc.dll");
   fs::copy_file(SIMRFC_SHARED_LIBRARY, system / "librfc32.dll");
-  ASSERT_EQ(BindRfcLibraryFrom(folders, "", TextForm::Utf8), "");
+  ASSERT_EQ(BindRfcLibraryFrom(kWindowsRfcLibraries, folders, "", TextForm::Utf8), "");
   EXPECT_EQ(Session().LibraryDescription(), (beside / "sapnwrfc.dll").string() + " (7500.0.3)");
   ASSERT_TRUE(Session().LogOn(Entry(), "", false, callLog_).ok);
   RfcsiRecord rfcsi;
@@ -604,10 +647,68 @@ TEST_F(NetWeaverSessionTest, ChoosesAndLoadsTheSharedLibraries) {
   Session().Close();
 
   fs::copy_file(SIMRFC_SHARED_LIBRARY, beside / "librfc32.dll");
-  ASSERT_EQ(BindRfcLibraryFrom(folders, "", TextForm::Utf8), "");
+  ASSERT_EQ(BindRfcLibraryFrom(kWindowsRfcLibraries, folders, "", TextForm::Utf8), "");
   EXPECT_EQ(Session().LibraryDescription(), (beside / "librfc32.dll").string());
-  ASSERT_EQ(BindRfcLibraryFrom(folders, "X,NWRFC", TextForm::Utf8), "");
+  ASSERT_EQ(BindRfcLibraryFrom(kWindowsRfcLibraries, folders, "X,NWRFC", TextForm::Utf8), "");
   EXPECT_EQ(Session().LibraryDescription(), (beside / "sapnwrfc.dll").string() + " (7500.0.3)");
+}
+
+// The Linux program's libsapnwrfc.so as the build makes it (needing
+// libsapucum.so) and the wrong ones of the loader's end-to-end cases, each
+// copied into a folder of its own: what the choice answers. Each row's
+// folder is new, so that no library loaded by an earlier row stands in for
+// one of its own.
+TEST_F(NetWeaverSessionTest, TheLinuxProgramLoadsLibsapnwrfcWithWhatItNeedsFromItsFolder) {
+  const fs::path sim = SIMRFC_LINUX_FOLDER, cases = SIMRFC_LINUX_CASES;
+  struct Case {
+    const char* comment;
+    std::vector<std::pair<fs::path, std::string>> files;  // copied as; a text where empty
+    std::string error;
+  } rows[] = {
+      {"none", {}, "Error 1009: RFC-Library libsapnwrfc.so is missing..."},
+      {"a text file",
+       {{"", "libsapnwrfc.so"}},
+       "Error 1009: RFC-Library libsapnwrfc.so cannot be loaded..."},
+      {"a 32-bit library",
+       {{cases / "32-bit/libsapnwrfc.so", "libsapnwrfc.so"}},
+       "Error 1009: RFC-Library libsapnwrfc.so cannot be loaded..."},
+      {"without the library it needs",
+       {{sim / "libsapnwrfc.so", "libsapnwrfc.so"}},
+       "Error 1009: RFC-Library libsapnwrfc.so cannot be loaded, libsapucum.so is missing..."},
+      {"the library it needs lacks one in turn",
+       {{sim / "libsapnwrfc.so", "libsapnwrfc.so"}, {cases / "icu/libsapucum.so", "libsapucum.so"}},
+       "Error 1009: RFC-Library libsapnwrfc.so cannot be loaded, libicuuc.so.50 is missing..."},
+      {"without RfcInvoke",
+       {{cases / "noinvoke/libsapnwrfc.so", "libsapnwrfc.so"},
+        {sim / "libsapucum.so", "libsapucum.so"}},
+       "Error 1010: RFC-Library libsapnwrfc.so lacks RfcInvoke..."},
+      {"with the library it needs beside it",
+       {{sim / "libsapnwrfc.so", "libsapnwrfc.so"}, {sim / "libsapucum.so", "libsapucum.so"}},
+       ""},
+  };
+  int number = 0;
+  for (const Case& c : rows) {
+    const fs::path folder = folder_ / ("row" + std::to_string(number++));
+    fs::create_directories(folder);
+    for (const auto& [from, name] : c.files) {
+      if (from.empty()) {
+        std::ofstream(folder / name) << "This is not a library.\n";
+      } else {
+        fs::copy_file(from, folder / name);
+      }
+    }
+    EXPECT_EQ(BindRfcLibraryFrom(kLinuxRfcLibraries, {folder.string() + "/"}, "", TextForm::Utf8),
+              c.error)
+        << c.comment;
+  }
+  EXPECT_EQ(
+      Session().LibraryDescription(),
+      (folder_ / ("row" + std::to_string(number - 1)) / "libsapnwrfc.so").string() + " (7500.0.3)");
+  ASSERT_TRUE(Session().LogOn(Entry(), "", false, callLog_).ok);
+  RfcsiRecord rfcsi;
+  EXPECT_TRUE(Session().AskSystemInfo(rfcsi).Ok());
+  EXPECT_EQ(rfcsi["RFCSYSID"].substr(0, 3), "PRD");
+  Session().Close();
 }
 
 }  // namespace

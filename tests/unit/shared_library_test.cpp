@@ -9,32 +9,15 @@
 namespace vendralith {
 namespace {
 
-// On the workbench: the executable's folder, then the absolute folders of
-// LD_LIBRARY_PATH, each ending in a slash.
-TEST(LibrarySearchFolders, ExecutableFolderThenAbsoluteLibraryPathFolders) {
-  const char* saved = std::getenv("LD_LIBRARY_PATH");
-  const std::string kept = saved == nullptr ? "" : saved;
-  struct Case {
-    const char* value;
-    std::vector<std::string> after_executable;
-  } cases[] = {
-      {"", {}},                                            // none
-      {"/opt/rfc:/usr/lib/", {"/opt/rfc/", "/usr/lib/"}},  // in order, one slash each
-      {"rfc::./lib:/opt/rfc", {"/opt/rfc/"}},              // relative and empty entries left out
-  };
-  for (const Case& c : cases) {
-    setenv("LD_LIBRARY_PATH", c.value, 1);
-    const std::vector<std::string> folders = LibrarySearchFolders();
-    ASSERT_FALSE(folders.empty()) << c.value;
-    EXPECT_EQ(folders.front().front(), '/') << c.value;
-    EXPECT_EQ(folders.front().back(), '/') << c.value;
-    EXPECT_EQ(std::vector<std::string>(folders.begin() + 1, folders.end()), c.after_executable)
-        << c.value;
-  }
-  if (saved == nullptr) {
-    unsetenv("LD_LIBRARY_PATH");
-  } else {
-    setenv("LD_LIBRARY_PATH", kept.c_str(), 1);
+// On Linux: the executable's folder first, the dynamic loader's own search
+// ("") last (see LinuxLibrarySearchFolders for the rest).
+TEST(LibrarySearchFolders, ExecutableFolderFirstTheLoadersSearchLast) {
+  const std::vector<std::string> folders = LibrarySearchFolders();
+  ASSERT_GE(folders.size(), 2u);
+  EXPECT_EQ(folders.front().front(), '/');
+  EXPECT_EQ(folders.front().back(), '/');
+  if (std::getenv("LD_LIBRARY_PATH") == nullptr) {
+    EXPECT_EQ(folders.back(), "");
   }
 }
 
@@ -45,6 +28,15 @@ TEST(LoadLibraryFile, LoadsTheFileAndKeepsItsPath) {
   EXPECT_NE(LibraryExport(library, "RfcOpenEx"), nullptr);
   EXPECT_EQ(LoadLibraryFile(testing::TempDir() + "no-such-folder/librfc32.dll").state,
             LibraryState::Missing);
+}
+
+// A bare name is looked for by the dynamic loader, and the file it loads is named.
+TEST(LoadLibraryFile, ABareNameIsTheLoadersOwnSearch) {
+  const SharedLibrary system = LoadLibraryFile("libc.so.6");
+  EXPECT_EQ(system.state, LibraryState::Loaded);
+  ASSERT_FALSE(system.path.empty());
+  EXPECT_EQ(system.path.front(), '/');
+  EXPECT_EQ(LoadLibraryFile("libvendralith-nowhere.so").state, LibraryState::Missing);
 }
 
 }  // namespace
