@@ -5,7 +5,8 @@
 # until the log area is full (one estimated, one at the cap), and a scan
 # whose user and password come from the monitoring host's placeholders; with
 # a Linux build (make linux) as the second argument, a scan through the Linux
-# program, which loads the simulated libsapnwrfc.so beside it.
+# program, which loads the simulated libsapnwrfc.so beside it, in the
+# EXE/XML dialect and as PRTG's Script v2 sensor runs it.
 set -u
 build=${1:-build/default}
 linux=${2:-}
@@ -62,6 +63,18 @@ if [ -n "$linux" ]; then
   cp "$linux/vendralith" "$linux/sim/libsapnwrfc.so" "$linux/sim/libsapucum.so" linux/
   echo "\$ linux/vendralith PRD PERCENT '\$'"
   linux/vendralith PRD PERCENT '$'
+  echo "[exit code $?]"
+  echo
+
+  # PRTG's Script v2 sensor runs vendralith-scriptv2 (a link to the same
+  # program) from its scripts folder and hands the sensor's "Parameters"
+  # over on standard input; the profiles lie beside the program. The answer
+  # is one JSON document, exit code 0; a warning limit below PRD's 37 %
+  # turns its status to warning.
+  ln -s vendralith linux/vendralith-scriptv2
+  cp PRD.P00 Landscape.ini linux/
+  echo "\$ echo 'PRD PERCENT,WARN=30,ERROR=95' | linux/vendralith-scriptv2"
+  echo 'PRD PERCENT,WARN=30,ERROR=95' | linux/vendralith-scriptv2
   echo "[exit code $?]"
   echo
 fi
