@@ -12,8 +12,22 @@
 
 namespace simrfc {
 
-// Groups of a failure, as RfcOpenEx reports them.
-enum FailureGroup { kNoFailure = 0, kProgram = 1, kCommunication = 2, kLogon = 3, kSystem = 4 };
+// Groups of a failure, as RfcOpenEx reports them in RFC_ERROR_INFO_EX: the
+// numbers of the classic library's published header (RFC_ERROR_PROGRAM 101
+// up to RFC_ERROR_BUSY 110); 0 on success.
+enum FailureGroup {
+  kNoFailure = 0,
+  kProgram = 101,
+  kCommunication = 102,
+  kLogon = 103,
+  kSystem = 104,
+  kApplicationException = 105,
+  kResource = 106,
+  kProtocol = 107,
+  kInternal = 108,
+  kCancelled = 109,
+  kBusy = 110
+};
 
 struct LastFailure {
   ErrorTexts texts;
