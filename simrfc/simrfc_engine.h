@@ -12,21 +12,14 @@
 
 namespace simrfc {
 
-// Groups of a failure, as RfcOpenEx reports them in RFC_ERROR_INFO_EX: the
-// numbers of the classic library's published header (RFC_ERROR_PROGRAM 101
-// up to RFC_ERROR_BUSY 110); 0 on success.
+// Groups of a failure, as RfcOpenEx reports them in RFC_ERROR_INFO_EX (the
+// published header's numbers); 0 on success.
 enum FailureGroup {
   kNoFailure = 0,
-  kProgram = 101,
-  kCommunication = 102,
-  kLogon = 103,
-  kSystem = 104,
-  kApplicationException = 105,
-  kResource = 106,
-  kProtocol = 107,
-  kInternal = 108,
-  kCancelled = 109,
-  kBusy = 110
+  kProgram = RFC_ERROR_PROGRAM,
+  kCommunication = RFC_ERROR_COMMUNICATION,
+  kLogon = RFC_ERROR_LOGON_FAILURE,
+  kSystem = RFC_ERROR_SYSTEM_FAILURE
 };
 
 struct LastFailure {
