@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "logon_guard/logon_pause.h"
-#include "logon_guard/logon_store.h"
 #include "system/folders.h"
-#include "system/text_file.h"
 #include "system/text_helpers.h"
 
 namespace vendralith {
@@ -53,7 +51,7 @@ LogonPass CheckLogonPause(const GuardedLogon& logon, std::int64_t now) {
   // The path of a healthy scan: one look, no lock, no write.
   if (!LogonRecordExists(logon.folder, fileName)) return pass;
   pass.recordSeen = true;
-  LockedLogonFolder folder(logon.folder, false);
+  LockedLogonFolder folder(logon.folder, logon.waitsEnd);
   // Without the lock the record as it is read decides all the same: a
   // pause holds whether or not another scan is busy with the folder.
   const std::optional<LogonRecord> record = folder.Record(fileName);
@@ -84,18 +82,18 @@ std::string RecordLogonOutcome(const GuardedLogon& logon, const LogonPass& pass,
   if (!refused && !pass.recordSeen) return "";
   const std::string fileName = FileName(logon);
   if (succeeded) {
-    LockedLogonFolder folder(logon.folder, false);
+    LockedLogonFolder folder(logon.folder, logon.waitsEnd);
     folder.RemoveRecord(fileName);
     return "";
   }
   if (!refused) {
     if (pass.claimed) {
-      LockedLogonFolder folder(logon.folder, false);
+      LockedLogonFolder folder(logon.folder, logon.waitsEnd);
       (void)folder.WriteRecord(fileName, *pass.claimed);
     }
     return "";
   }
-  LockedLogonFolder folder(logon.folder, true);
+  LockedLogonFolder folder(logon.folder, logon.waitsEnd);
   if (!folder.Locked()) return folder.Note();
   const std::optional<std::uint16_t> fingerprint = Fingerprint(logon, folder.KeyMadeWhereMissing());
   if (!fingerprint) return folder.Note();
@@ -106,10 +104,7 @@ std::string RecordLogonOutcome(const GuardedLogon& logon, const LogonPass& pass,
   return "";
 }
 
-std::string LogonFolderPath() {
-  const std::string current = CurrentFolder();
-  return current.empty() ? std::string(kLogonFolder) : current + "\\" + kLogonFolder;
-}
+std::string LogonFolderPath() { return StateFolderPath(kLogonFolder); }
 
 std::vector<RecordedPause> RecordedPauses(const std::string& folder, std::string_view destination) {
   std::vector<RecordedPause> pauses;
@@ -120,12 +115,12 @@ std::vector<RecordedPause> RecordedPauses(const std::string& folder, std::string
 }
 
 bool ResumeLogons(const std::string& folder, std::string_view destination) {
-  // The administrator's word counts even while the lock is busy.
-  const LockedLogonFolder locked(folder, false);
+  LockedLogonFolder locked(folder, std::nullopt);
+  bool removed = true;
   for (const std::string& name : RecordNames(folder, destination)) {
-    RemoveFile(folder + "\\" + name);
+    removed = locked.RemoveRecord(name) && removed;
   }
-  return RecordNames(folder, destination).empty();
+  return removed;
 }
 
 }  // namespace vendralith

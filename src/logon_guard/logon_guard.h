@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "logon_guard/logon_record.h"
+#include "logon_guard/logon_store.h"
 
 namespace vendralith {
 
@@ -26,6 +27,7 @@ struct GuardedLogon {
   std::string user;
   std::string_view password;  // as sent; never kept
   int pauseHours = 24;
+  WaitsEnd waitsEnd;  // the run's deadline: no wait for the folder's lock goes past it
 };
 
 // What the guard found before the logon.

@@ -1,95 +1,55 @@
 #include "logon_guard/logon_store.h"
 
-#include "system/folders.h"
 #include "system/random_bytes.h"
-#include "system/text_file.h"
 
 namespace vendralith {
 
-namespace {
-
-constexpr std::uint32_t kFolderByte = 0;
-constexpr const char* kLockFileName = "Vendralith.Lck";
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder + "\\" + name;
-}
-
-// The lock file's path, the folder made first where asked.
-std::string LockPath(const std::string& folder, bool create) {
-  if (create) (void)CreateFolder(folder);  // false as well when it is there already
-  return InFolder(folder, kLockFileName);
-}
-
-}  // namespace
-
-bool LogonRecordExists(const std::string& folder, const std::string& fileName) {
-  return ReadFileBytes(InFolder(folder, fileName), kLargestLogonRecord).has_value();
-}
-
 std::optional<LogonRecord> ReadLogonRecord(const std::string& folder, const std::string& fileName) {
-  const std::optional<std::string> bytes =
-      ReadFileBytes(InFolder(folder, fileName), kLargestLogonRecord);
+  const std::optional<std::string> bytes = StateFolder(folder).Read(fileName, kLargestLogonRecord);
   return bytes ? ParseLogonRecord(*bytes) : std::nullopt;
 }
 
-LockedLogonFolder::LockedLogonFolder(const std::string& folder, bool create,
-                                     std::chrono::milliseconds wait)
-    : folder_(folder), lock_(LockPath(folder, create)) {
-  if (!lock_.IsOpen()) {
-    note_ = "the folder cannot be written";
-    return;
-  }
-  switch (lock_.Lock(kFolderByte, LockKind::Exclusive, wait)) {
-    case LockResult::Taken:
-      locked_ = true;
-      break;
-    case LockResult::HeldByOther:
-      note_ = "another scan held the lock too long";
-      break;
-    case LockResult::Failed:
-      note_ = "the lock file cannot be locked";
-      break;
-  }
+bool LogonRecordExists(const std::string& folder, const std::string& fileName) {
+  return StateFolder(folder).Read(fileName, kLargestLogonRecord).has_value();
 }
 
-LockedLogonFolder::~LockedLogonFolder() {
-  if (locked_) lock_.Unlock(kFolderByte);
+LockedLogonFolder::LockedLogonFolder(const std::string& folder, WaitsEnd waitsEnd)
+    : folder_(folder) {
+  (void)Done(folder_.Lock(waitsEnd));
+}
+
+bool LockedLogonFolder::Done(StateProblem problem) {
+  note_ = StateProblemText(problem);
+  return problem == StateProblem::None;
 }
 
 std::optional<LogonRecord> LockedLogonFolder::Record(const std::string& fileName) const {
-  return ReadLogonRecord(folder_, fileName);
+  const std::optional<std::string> bytes = folder_.Read(fileName, kLargestLogonRecord);
+  return bytes ? ParseLogonRecord(*bytes) : std::nullopt;
 }
 
 bool LockedLogonFolder::WriteRecord(const std::string& fileName, const LogonRecord& record) {
-  if (!locked_) return false;
-  if (WriteFileReplacing(InFolder(folder_, fileName), LogonRecordText(record))) return true;
-  note_ = "the record cannot be written";
-  return false;
+  return Done(folder_.Replace(fileName, LogonRecordText(record)));
 }
 
-void LockedLogonFolder::RemoveRecord(const std::string& fileName) {
-  if (locked_) RemoveFile(InFolder(folder_, fileName));
+bool LockedLogonFolder::RemoveRecord(const std::string& fileName) {
+  return Done(folder_.Remove(fileName));
 }
 
 std::optional<SipHashKey> LockedLogonFolder::Key() const {
-  const std::optional<std::string> bytes =
-      ReadFileBytes(InFolder(folder_, kLogonKeyFile), kLargestLogonRecord);
+  const std::optional<std::string> bytes = folder_.Read(kLogonKeyFile, kLargestLogonRecord);
   return bytes ? ParseLogonKey(*bytes) : std::nullopt;
 }
 
 std::optional<SipHashKey> LockedLogonFolder::KeyMadeWhereMissing() {
   if (auto key = Key()) return key;
-  if (!locked_) return std::nullopt;
   SipHashKey key{};
   if (!RandomBytes(key.data(), key.size())) {
+    // Without a secret key a fingerprint could confirm a password: none is made.
     note_ = "the system gave no random bytes";
     return std::nullopt;
   }
-  if (!WriteFileReplacing(InFolder(folder_, kLogonKeyFile), LogonKeyText(key))) {
-    note_ = "the key cannot be written";
-    return std::nullopt;
-  }
+  if (!Done(folder_.Replace(kLogonKeyFile, LogonKeyText(key)))) return std::nullopt;
   return key;
 }
 

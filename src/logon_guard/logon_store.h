@@ -1,7 +1,7 @@
-// The records of refused logons on disk: the logon folder, its key and one
-// record per destination, client and user, read and written under the
-// folder's lock (byte 0 of its Vendralith.Lck), so that scans at once agree
-// on how often SAP refused a set of credentials.
+// The records of refused logons on disk, in the state folder
+// Vendralith.Logon: its key and one record per destination, client and
+// user, read and written under the folder's lock, so that scans at once
+// agree on how often SAP refused a set of credentials.
 #ifndef VENDRALITH_LOGON_GUARD_LOGON_STORE_H
 #define VENDRALITH_LOGON_GUARD_LOGON_STORE_H
 
@@ -10,38 +10,32 @@
 #include <string>
 
 #include "logon_guard/logon_record.h"
-#include "system/lock_file.h"
+#include "system/state_folder.h"
 
 namespace vendralith {
 
-// How long a scan waits for another's turn at the records.
-inline constexpr std::chrono::milliseconds kLogonLockWait{2000};
+using WaitsEnd = std::optional<std::chrono::steady_clock::time_point>;
 
-// Whether a record's file is there, without a lock: all a scan without a
-// record does.
-bool LogonRecordExists(const std::string& folder, const std::string& fileName);
-
-// The record of a file's bytes, read whole; nothing when the file is missing,
-// too large or damaged.
+// The record of a file, read whole without the lock; nothing when the file
+// is missing, too large or damaged.
 std::optional<LogonRecord> ReadLogonRecord(const std::string& folder, const std::string& fileName);
 
-// The folder under its lock while this lives.
+// Whether a record's file is there: all that a scan without a record does.
+bool LogonRecordExists(const std::string& folder, const std::string& fileName);
+
+// The folder under its lock while this lives; the lock's wait ends by
+// waitsEnd (the run's deadline) where there is one.
 class LockedLogonFolder {
  public:
-  // Takes the lock, making the folder first when create says so.
-  LockedLogonFolder(const std::string& folder, bool create,
-                    std::chrono::milliseconds wait = kLogonLockWait);
-  ~LockedLogonFolder();
-  LockedLogonFolder(const LockedLogonFolder&) = delete;
-  LockedLogonFolder& operator=(const LockedLogonFolder&) = delete;
+  LockedLogonFolder(const std::string& folder, WaitsEnd waitsEnd);
 
-  bool Locked() const { return locked_; }
+  bool Locked() const { return folder_.Locked(); }
   // Why the lock was not taken, or why the last write failed.
   const std::string& Note() const { return note_; }
 
   std::optional<LogonRecord> Record(const std::string& fileName) const;
   bool WriteRecord(const std::string& fileName, const LogonRecord& record);
-  void RemoveRecord(const std::string& fileName);
+  bool RemoveRecord(const std::string& fileName);
 
   // The folder's key; nothing when it is missing or damaged.
   std::optional<SipHashKey> Key() const;
@@ -50,9 +44,9 @@ class LockedLogonFolder {
   std::optional<SipHashKey> KeyMadeWhereMissing();
 
  private:
-  std::string folder_;
-  LockFile lock_;
-  bool locked_ = false;
+  bool Done(StateProblem problem);
+
+  StateFolder folder_;
   std::string note_;
 };
 
