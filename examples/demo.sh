@@ -49,3 +49,17 @@ echo "\$ export prtg_windowsuser=monitor prtg_windowspassword=mon4qas"
 export prtg_windowsuser=monitor prtg_windowspassword=mon4qas
 run QAS-HOST PERCENT,CRED=WINDOWS
 unset prtg_windowsuser prtg_windowspassword
+
+# The password was changed in SAP and not in PRTG: SAP refuses the first
+# scan (1011), and the sensor pauses those credentials rather than send them
+# again, so that it never locks the SAP user (QAS locks a user after three
+# refused logons). The next scan sends no logon and answers 1034; the
+# profile tool shows the pause and resumes it.
+echo "\$ export prtg_windowsuser=monitor prtg_windowspassword=old-password"
+export prtg_windowsuser=monitor prtg_windowspassword=old-password
+run QAS-HOST PERCENT,CRED=WINDOWS
+run QAS-HOST PERCENT,CRED=WINDOWS
+unset prtg_windowsuser prtg_windowspassword
+echo "\$ vendralith-profile logon QAS --resume"
+"$(dirname "$bin")/vendralith-profile" logon QAS --resume
+echo
