@@ -460,8 +460,10 @@ int RefusalCount(const System& system, const std::string& client, const std::str
   std::string_view rest = *text;
   while (!rest.empty()) {
     const std::size_t end = std::min(rest.find('\n'), rest.size());
-    const std::string_view line = rest.substr(0, end);
+    std::string_view line = rest.substr(0, end);
     rest.remove_prefix(std::min(end + 1, rest.size()));
+    // On Windows AppendAtOnce ends its lines in "\r\n".
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.substr(0, key.size()) != key) continue;
     count = line.substr(key.size()) == "refused" ? count + 1 : 0;
   }

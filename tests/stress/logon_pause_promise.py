@@ -14,7 +14,10 @@ try after the pause is refused (the system counts two), the second time
 nothing is tried, however old the record is ("refused it twice"). The user
 is never locked. Then the password is corrected in the host's variables:
 the next scan logs on at once, the record is gone and the system's count is
-reset. The first problems are printed; the exit code is 1 when there is any.
+reset. Last, with the record removed before each scan, three refused logons
+lock the user, and the right password is refused as locked: the simulated
+system does lock. The first problems are printed; the exit code is 1 when
+there is any.
 
 --binding nwrfc runs the NetWeaver face: natively the test program
 DIR/nwrfc/vendralith, under Wine sapnwrfc.dll beside vendralith.exe. With
@@ -142,6 +145,21 @@ def main():
                result.returncode == 0 and b"LogStates" in result.stdout)
         expect("the record is gone after the logon", not (work / RECORD).exists())
         expect(f"SAP's count is reset: {refusals()}", refusals() == 0)
+
+        # Without the pause the same system does lock the user: three
+        # refused logons (the record removed before each), and the right
+        # password is refused as locked. So "never locked" above is the
+        # pause's doing, not a simulation that never locks.
+        for number in range(3):
+            shutil.rmtree(work / RECORD.parent, ignore_errors=True)
+            scan("wrong-password", f"unguarded refusal {number + 1}")
+        shutil.rmtree(work / RECORD.parent, ignore_errors=True)
+        result = scan("Watch4Logs", "the right password after three refusals")
+        reason = ((work / RECORD).read_text().split("\n")[1].split(" ", 3)[-1]
+                  if (work / RECORD).exists() else "")
+        expect(f"unguarded, the user is locked: exit {result.returncode}, record {reason!r}",
+               result.returncode == 2
+               and reason == "User is locked. Please notify the person responsible")
 
     for problem in PROBLEMS[:5]:
         print(problem)
