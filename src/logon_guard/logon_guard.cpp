@@ -21,10 +21,11 @@ std::optional<std::uint16_t> Fingerprint(const GuardedLogon& logon,
 }
 
 // The records of the destination: "<DEST>_<CLIENT>_<USER>.txt" with a
-// client of digits, so that the destination PRD has none of PRD_X's.
+// client of digits, so that the destination PRD has none of PRD_X's. The
+// destination in any case, as Windows names the same file in any case.
 bool OfDestination(std::string_view name, std::string_view destination) {
-  const std::string prefix = FileNameCharacters(destination) + "_";
-  if (name.size() <= prefix.size() + 4 || name.substr(0, prefix.size()) != prefix ||
+  const std::string prefix = UpperCase(FileNameCharacters(destination) + "_");
+  if (name.size() <= prefix.size() + 4 || UpperCase(name.substr(0, prefix.size())) != prefix ||
       name.substr(name.size() - 4) != ".txt") {
     return false;
   }

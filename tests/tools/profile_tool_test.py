@@ -177,10 +177,11 @@ with tempfile.TemporaryDirectory() as folder:
                b"PRD_200_OTHER.txt: SAP refused it twice, last at 2026-12-11 14:41 UTC (User is "
                b"locked. Please notify the person responsible); no next try until the "
                b"credentials change or the pause is resumed\n"))
-    resumed = run("logon", "PRD", "--resume", "--folder", folder)
+    # The destination in any case, as Windows names its files.
+    resumed = run("logon", "prd", "--resume", "--folder", folder)
     expect(f"logon --resume: {resumed.stdout!r}",
            resumed.returncode == 0 and resumed.stdout.endswith(
-               b"Resumed: the next scan of PRD logs on at once.\n"))
+               b"Resumed: the next scan of prd logs on at once.\n"))
     expect("logon --resume removes PRD's records only",
            sorted(p.name for p in logon.glob("*.txt")) == ["PRD_X_100_MONITOR.txt"])
     for arguments in [("logon",), ("logon", "PRD", "--folder"), ("logon", "PRD", "QAS")]:
