@@ -69,8 +69,13 @@ LogonPass CheckLogonPause(const GuardedLogon& logon, std::int64_t now) {
       pass.message = LogonPausedMessage(logon.destination, *record, logon.pauseHours);
       break;
     case LogonGate::PauseEnded: {
+      // Until its answer is recorded the try counts as refused: a run that
+      // ends meanwhile (its deadline, a kill) cannot know whether SAP
+      // refused it, and must not leave these credentials a third try. No
+      // other scan tries meanwhile.
       LogonRecord claim = *record;
       claim.refusedAt = now;
+      claim.refusals = 2;
       if (folder.WriteRecord(fileName, claim)) pass.claimed = record;
       break;
     }
@@ -84,13 +89,13 @@ std::string RecordLogonOutcome(const GuardedLogon& logon, const LogonPass& pass,
   const std::string fileName = FileName(logon);
   if (succeeded) {
     LockedLogonFolder folder(logon.folder, logon.waitsEnd);
-    folder.RemoveRecord(fileName);
-    return "";
+    return folder.RemoveRecord(fileName) ? "" : folder.Note();
   }
   if (!refused) {
+    // SAP did not refuse the try: the pause is as it was before.
     if (pass.claimed) {
       LockedLogonFolder folder(logon.folder, logon.waitsEnd);
-      (void)folder.WriteRecord(fileName, *pass.claimed);
+      if (!folder.WriteRecord(fileName, *pass.claimed)) return folder.Note();
     }
     return "";
   }

@@ -36,9 +36,10 @@ struct LogonPass {
   std::string message;  // 1034 when paused
   // A record file was there: what the logon ends in is written back.
   bool recordSeen = false;
-  // This scan claimed the one try after a pause (the record's time moved to
-  // now, so that no other scan tries meanwhile): the record as it was, to be
-  // put back when the logon fails otherwise than by a refusal.
+  // This scan claimed the one try after a pause (the record written as
+  // refused twice at now, so that no other scan tries meanwhile and a run
+  // that ends before the answer leaves no third try): the record as it was,
+  // to be put back when the logon fails otherwise than by a refusal.
   std::optional<LogonRecord> claimed;
 };
 
@@ -47,8 +48,10 @@ LogonPass CheckLogonPause(const GuardedLogon& logon, std::int64_t now);
 
 // After the logon: refused (the library's logon failure, with its reason)
 // records the refusal; a logon that succeeded removes the record; any other
-// failure leaves the record as it was before. Returns why a refusal could
-// not be recorded, for the call log; "" otherwise.
+// failure leaves the record as it was before the scan. Returns why that
+// could not be done (a refusal not recorded, a record not removed, a claimed
+// record not put back, which then stays refused twice), for the call log;
+// "" otherwise.
 std::string RecordLogonOutcome(const GuardedLogon& logon, const LogonPass& pass, bool succeeded,
                                bool refused, const std::string& reason, std::int64_t now);
 

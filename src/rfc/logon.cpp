@@ -49,10 +49,13 @@ LogonOutcome GuardedLogOn(RfcSession& session, const SystemEntry& entry,
     return {false, "", false, "", pass.message};
   }
   LogonOutcome outcome = session.LogOn(entry, parameterString, consoleMode, callLog);
-  const std::string notRecorded =
+  const std::string notDone =
       RecordLogonOutcome(logon, pass, outcome.ok, outcome.refused, outcome.reason, UtcSeconds());
-  if (!notRecorded.empty()) {
-    callLog.Write(0, "logon refusal not recorded", notRecorded);
+  if (!notDone.empty()) {
+    const char* what = outcome.ok        ? "logon pause not removed"
+                       : outcome.refused ? "logon refusal not recorded"
+                                         : "logon pause not put back";
+    callLog.Write(0, what, notDone);
   }
   return outcome;
 }
