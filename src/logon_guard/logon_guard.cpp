@@ -76,7 +76,15 @@ LogonPass CheckLogonPause(const GuardedLogon& logon, std::int64_t now) {
       LogonRecord claim = *record;
       claim.refusedAt = now;
       claim.refusals = 2;
-      if (folder.WriteRecord(fileName, claim)) pass.claimed = record;
+      if (folder.WriteRecord(fileName, claim)) {
+        pass.claimed = record;
+      } else if (folder.Busy()) {
+        // Another scan is at the folder, perhaps making this very try: the
+        // next scan tries. A folder that cannot be written at all logs on
+        // as without the pause.
+        pass.paused = true;
+        pass.message = LogonPausedMessage(logon.destination, *record, logon.pauseHours);
+      }
       break;
     }
   }

@@ -15,7 +15,8 @@ bool LogonRecordExists(const std::string& folder, const std::string& fileName) {
 
 LockedLogonFolder::LockedLogonFolder(const std::string& folder, WaitsEnd waitsEnd)
     : folder_(folder) {
-  (void)Done(folder_.Lock(waitsEnd));
+  lockProblem_ = folder_.Lock(waitsEnd);
+  (void)Done(lockProblem_);
 }
 
 bool LockedLogonFolder::Done(StateProblem problem) {

@@ -30,6 +30,9 @@ class LockedLogonFolder {
   LockedLogonFolder(const std::string& folder, WaitsEnd waitsEnd);
 
   bool Locked() const { return folder_.Locked(); }
+  // Another scan held the lock past the wait: a moment's problem, not the
+  // folder's.
+  bool Busy() const { return IsMomentary(lockProblem_); }
   // Why the lock was not taken, or why the last write failed.
   const std::string& Note() const { return note_; }
 
@@ -47,6 +50,7 @@ class LockedLogonFolder {
   bool Done(StateProblem problem);
 
   StateFolder folder_;
+  StateProblem lockProblem_ = StateProblem::None;
   std::string note_;
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "logon_guard/logon_pause.h"
+#include "system/lock_file.h"
+#include "system/state_folder.h"
 #include "test_files.h"
 
 namespace vendralith {
@@ -94,6 +96,22 @@ TEST(LogonGuard, TheTryAfterAPauseCountsAsRefusedUntilItsAnswerIsRecorded) {
     EXPECT_EQ(record->fingerprint, expected->fingerprint) << c.comment;
     EXPECT_EQ(record->reason, expected->reason) << c.comment;
   }
+}
+
+TEST(LogonGuard, ATryAfterAPauseThatCannotBeClaimedWaitsForTheNextScan) {
+  const Folder folder;
+  const LogonRecord before{kRefused, 1, folder.Fingerprint(), "wrong"};
+  folder.Put(before);
+  // Another scan holds the folder until this run's deadline.
+  LockFile other((folder.path / kStateLockFile).string());
+  ASSERT_EQ(other.TryLock(0, LockKind::Exclusive), LockResult::Taken);
+  GuardedLogon logon = folder.logon;
+  logon.waitsEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+  const LogonPass pass = CheckLogonPause(logon, kTry);
+  EXPECT_TRUE(pass.paused);
+  EXPECT_FALSE(pass.claimed.has_value());
+  EXPECT_EQ(folder.Record()->refusals, 1);  // untouched: the next scan tries
+  EXPECT_EQ(folder.Record()->refusedAt, kRefused);
 }
 
 TEST(LogonGuard, AScanWithoutARecordWritesNothing) {
