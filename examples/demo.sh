@@ -2,8 +2,10 @@
 # Runs the sensor on the example landscape, as the monitoring host would:
 # a single-system scan whose per-cent channels carry limits, a multi-system
 # scan, a scan of a system on another database, two scans with the hours
-# until the log area is full (one estimated, one at the cap), and a scan
-# whose user and password come from the monitoring host's placeholders.
+# until the log area is full (one estimated, one at the cap), a scan whose
+# user and password come from the monitoring host's placeholders, and the
+# same with a wrong password: refused once, then paused without a logon,
+# and the pause resumed with the profile tool.
 set -u
 build=${1:-build/default}
 examples=$(cd "$(dirname "$0")" && pwd)
