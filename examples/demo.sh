@@ -2,11 +2,13 @@
 # Runs the sensor on the example landscape, as the monitoring host would:
 # a single-system scan whose per-cent channels carry limits, a multi-system
 # scan, a scan of a system on another database, two scans with the hours
-# until the log area is full (one estimated, one at the cap), and a scan
-# whose user and password come from the monitoring host's placeholders; with
-# a Linux build (make linux) as the second argument, a scan through the Linux
-# program, which loads the simulated libsapnwrfc.so beside it, in the
-# EXE/XML dialect and as PRTG's Script v2 sensor runs it.
+# until the log area is full (one estimated, one at the cap), a scan whose
+# user and password come from the monitoring host's placeholders, and the
+# same with a wrong password: refused once, then paused without a logon,
+# and the pause resumed with the profile tool; with a Linux build (make
+# linux) as the second argument, a scan through the Linux program, which
+# loads the simulated libsapnwrfc.so beside it, in the EXE/XML dialect and
+# as PRTG's Script v2 sensor runs it.
 set -u
 build=${1:-build/default}
 linux=${2:-}
@@ -54,6 +56,20 @@ echo "\$ export prtg_windowsuser=monitor prtg_windowspassword=mon4qas"
 export prtg_windowsuser=monitor prtg_windowspassword=mon4qas
 run QAS-HOST PERCENT,CRED=WINDOWS
 unset prtg_windowsuser prtg_windowspassword
+
+# The password was changed in SAP and not in PRTG: SAP refuses the first
+# scan (1011), and the sensor pauses those credentials rather than send them
+# again, so that it never locks the SAP user (QAS locks a user after three
+# refused logons). The next scan sends no logon and answers 1034; the
+# profile tool shows the pause and resumes it.
+echo "\$ export prtg_windowsuser=monitor prtg_windowspassword=old-password"
+export prtg_windowsuser=monitor prtg_windowspassword=old-password
+run QAS-HOST PERCENT,CRED=WINDOWS
+run QAS-HOST PERCENT,CRED=WINDOWS
+unset prtg_windowsuser prtg_windowspassword
+echo "\$ vendralith-profile logon QAS --resume"
+"$(dirname "$bin")/vendralith-profile" logon QAS --resume
+echo
 
 # The Linux program for a probe binds the NetWeaver RFC SDK's libsapnwrfc.so
 # when it runs: here the simulated one, with the libsapucum.so it needs,

@@ -19,6 +19,8 @@ constexpr std::array<const char*, 4> kRefuseOperations = {"RfcInstallStructure",
 
 // Longest delay a system may add: anything longer is a typing error.
 constexpr long kMaxLatencyMs = 3600000;
+// SAP takes 1 to 99 for login/fails_to_user_lock.
+constexpr long kMostFailsToUserLock = 99;
 constexpr long kMaxFaultCode = 9999;
 
 std::string_view TrimLeft(std::string_view text) {
@@ -231,6 +233,13 @@ std::string ApplyKey(System& system, std::string_view key_as_written, std::strin
     if (!number) return bad("expected milliseconds 0 to 3600000");
     if (std::string error = once(key); !error.empty()) return error;
     system.latency_ms = static_cast<int>(*number);
+    return {};
+  }
+  if (key == "fails_to_user_lock") {
+    const std::optional<long> number = Number(value, kMostFailsToUserLock, false);
+    if (!number || *number == 0) return bad("expected refused logons 1 to 99");
+    if (std::string error = once(key); !error.empty()) return error;
+    system.fails_to_user_lock = static_cast<int>(*number);
     return {};
   }
   if (key == "trace") {

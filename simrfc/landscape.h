@@ -113,6 +113,9 @@ struct System {
   std::vector<LogRow> statlog;
   std::vector<LogRow> monilog;
   int latency_ms = 0;
+  // Refused logons in a row after which a user is locked, as SAP's
+  // login/fails_to_user_lock; 0: users are never locked.
+  int fails_to_user_lock = 0;
   bool trace = true;
   std::optional<ErrorTexts> error;
   std::vector<Fault> faults;

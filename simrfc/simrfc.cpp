@@ -45,19 +45,10 @@ constexpr std::int32_t kRecommendedDelay = 0;
 constexpr const char* kDialogUserType = "B";
 constexpr const char* kLoginComplete = "X";
 
-// Groups of RFC_ERROR_INFO_EX.
-enum Group {
-  kGroupNone = 0,
-  kGroupProgram = 1,
-  kGroupCommunication = 2,
-  kGroupLogon = 3,
-  kGroupSystem = 4
-};
-
 struct Failure {
   ErrorTexts texts;
   std::string partner;  // set when a partner was not reached: the trace tells where
-  int group = kGroupProgram;
+  int group = simrfc::kProgram;
 };
 
 struct Element {
@@ -90,6 +81,7 @@ struct Connection {
 struct State {
   bool loaded = false;
   simrfc::LandscapeResult landscape;
+  std::string landscape_path;  // the file the landscape came from
   RFC_ERROR_HANDLER handler = nullptr;
   std::map<RFC_HANDLE, Connection> connections;
   RFC_HANDLE next_handle = 1;
@@ -100,7 +92,7 @@ struct State {
   // the system of the most recently opened connection.
   const System* recent = nullptr;
   ErrorTexts last_error;
-  int last_group = kGroupNone;
+  int last_group = simrfc::kNoFailure;
   std::string last_trace_lines;  // the last failure's trace block without its first line
   std::string exception;         // the text RfcReceive hands out
 };
@@ -189,9 +181,11 @@ const simrfc::LandscapeResult& Landscape() {
     const std::string path =
         variable != nullptr && *variable != '\0' ? variable : kDefaultLandscape;
     std::optional<std::string> text = ReadFile(path);
+    state.landscape_path = path;
     const char* firstFolder = std::getenv(kFirstFolderVariable);
     if (!text && path == kDefaultLandscape && firstFolder != nullptr && *firstFolder != '\0') {
-      text = ReadFile(InFolder(firstFolder, kDefaultLandscape));
+      state.landscape_path = InFolder(firstFolder, kDefaultLandscape);
+      text = ReadFile(state.landscape_path);
     }
     // Without a landscape file no system answers.
     if (text) state.landscape = simrfc::ParseLandscape(*text, path);
@@ -259,7 +253,7 @@ void Report(const System* system, Failure failure) {
 }
 
 Failure ProgramError(std::string message) {
-  return {{"RFC_ERROR_PROGRAM", "", std::move(message), ""}, "", kGroupProgram};
+  return {{"RFC_ERROR_PROGRAM", "", std::move(message), ""}, "", simrfc::kProgram};
 }
 
 const Fault* FindFault(const System* system, FaultKind kind, std::string_view target,
@@ -294,7 +288,7 @@ bool Aborted(const System* system, const char* operation) {
   Report(system, {{"RFC_ERROR_PROGRAM", "ABORTED",
                    std::string(operation) + " aborted: internal error in the RFC library", ""},
                   "",
-                  kGroupProgram});
+                  simrfc::kProgram});
   if (RFC_ERROR_HANDLER handler = TheState().handler) {
     std::string text = operation;
     handler(text.data());
@@ -312,7 +306,7 @@ bool Refused(const char* operation, const std::string& object) {
   Report(system, {{"RFC_ERROR_RESOURCE", "REFUSED",
                    std::string(operation) + (object.empty() ? "" : " " + object) + " refused", ""},
                   "",
-                  kGroupSystem});
+                  simrfc::kSystem});
   return true;
 }
 
@@ -324,21 +318,21 @@ Failure ResultFailure(const char* operation, const std::string& function, int co
       return {{"RFC_ERROR_COMMUNICATION", "CPIC-CALL: 'CMRCV'",
                "Connection to partner '" + partner + "' broken", ""},
               "",
-              kGroupCommunication};
+              simrfc::kCommunication};
     case RFC_EXCEPTION:
       return {{exception.empty() ? "RFC_ERROR_APPLICATION_EXCEPTION" : exception, "",
                "Function module " + function + " raised exception " +
                    (exception.empty() ? "(unnamed)" : exception),
                ""},
               "",
-              kGroupSystem};
+              simrfc::kSystem};
     case RFC_SYS_EXCEPTION:
       return {{"RFC_ERROR_SYSTEM_FAILURE", exception,
                "System failure in function module " + function +
                    (exception.empty() ? "" : ": " + exception),
                ""},
               "",
-              kGroupSystem};
+              simrfc::kSystem};
     default:
       return ProgramError(std::string(operation) + " of " + function + " ended with code " +
                           std::to_string(code));
@@ -438,11 +432,62 @@ Failure NotReached(const std::string& partner) {
   return {{"RFC_ERROR_COMMUNICATION", "CPIC-CALL: 'ThSAPOCMINIT'",
            "partner '" + partner + "' not reached", "CPIC (TCP/IP) on local host"},
           partner,
-          kGroupCommunication};
+          simrfc::kCommunication};
 }
 
 Failure LogonFailure(std::string message) {
-  return {{"RFC_ERROR_LOGON_FAILURE", "LOGON_FAILURE", std::move(message), ""}, "", kGroupLogon};
+  return {{"RFC_ERROR_LOGON_FAILURE", "LOGON_FAILURE", std::move(message), ""}, "", simrfc::kLogon};
+}
+
+// ---- locked users, as login/fails_to_user_lock locks them
+
+// The refused logons of every system whose users lock, in the file beside
+// the landscape file: one line per event, "<SID> <client> <USER> refused"
+// or "... reset", appended in one write each, so that scans at once from
+// one folder count every refusal. A user's count is the number of refusals
+// since its last reset.
+std::string RefusalFile() { return TheState().landscape_path + ".fails"; }
+
+std::string RefusalKey(const System& system, const std::string& client, const std::string& user) {
+  return system.sid + " " + client + " " + Upper(user) + " ";
+}
+
+int RefusalCount(const System& system, const std::string& client, const std::string& user) {
+  const std::optional<std::string> text = ReadFile(RefusalFile());
+  if (!text) return 0;
+  const std::string key = RefusalKey(system, client, user);
+  int count = 0;
+  std::string_view rest = *text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    // On Windows AppendAtOnce ends its lines in "\r\n".
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, key.size()) != key) continue;
+    count = line.substr(key.size()) == "refused" ? count + 1 : 0;
+  }
+  return count;
+}
+
+bool UserLocked(const System& system, const std::string& client, const std::string& user) {
+  return system.fails_to_user_lock > 0 &&
+         RefusalCount(system, client, user) >= system.fails_to_user_lock;
+}
+
+void CountRefusal(const System& system, const std::string& client, const std::string& user) {
+  if (system.fails_to_user_lock == 0) return;
+  simrfc::AppendAtOnce(RefusalFile().c_str(), RefusalKey(system, client, user) + "refused\n");
+}
+
+// A successful logon resets the count; one without refusals writes nothing.
+void ResetRefusals(const System& system, const std::string& client, const std::string& user) {
+  if (system.fails_to_user_lock == 0 || RefusalCount(system, client, user) == 0) return;
+  simrfc::AppendAtOnce(RefusalFile().c_str(), RefusalKey(system, client, user) + "reset\n");
+}
+
+Failure UserIsLocked() {
+  return LogonFailure("User is locked. Please notify the person responsible");
 }
 
 // The caller holds no SNC credentials: its SNC library has nothing to
@@ -450,14 +495,14 @@ Failure LogonFailure(std::string message) {
 Failure NoSncCredentials() {
   return {{"RFC_ERROR_COMMUNICATION", "SNC", "GSS-API(maj): No credentials were supplied", ""},
           "",
-          kGroupCommunication};
+          simrfc::kCommunication};
 }
 
 Failure SncFailure(const std::string& name) {
   return {
       {"RFC_ERROR_COMMUNICATION", "SNC", "SNC name '" + name + "' is not the partner's name", ""},
       "",
-      kGroupCommunication};
+      simrfc::kCommunication};
 }
 
 // The caller's own SNC name: the one its logon names (SNC_MYNAME), else
@@ -529,15 +574,28 @@ RFC_HANDLE CheckLogon(LogonRequest request, std::string& user) {
       return 0;
     }
     user = system->user;
+    if (UserLocked(*system, request.client, user)) {
+      Report(system, UserIsLocked());
+      return 0;
+    }
   } else if (request.user.empty() ||
-             (!system->user.empty() && !simrfc::EqualNoCase(request.user, system->user)) ||
-             (!system->password.empty() && request.password != system->password)) {
-    // A logon without a user is checked as any other: no user has an empty name.
+             (!system->user.empty() && !simrfc::EqualNoCase(request.user, system->user))) {
+    // A logon without a user is checked as any other: no user has an empty
+    // name. A user the system does not know has nothing to lock.
+    Report(system, LogonFailure("Name or password is incorrect. Please re-enter"));
+    return 0;
+  } else if (UserLocked(*system, request.client, request.user)) {
+    // Locked, the right password is refused as well.
+    Report(system, UserIsLocked());
+    return 0;
+  } else if (!system->password.empty() && request.password != system->password) {
+    CountRefusal(*system, request.client, request.user);
     Report(system, LogonFailure("Name or password is incorrect. Please re-enter"));
     return 0;
   } else {
     user = request.user;
   }
+  ResetRefusals(*system, request.client, user);
   const RFC_HANDLE handle = state.next_handle++;
   state.connections[handle] = Connection{system, partner, false, {}, nullptr};
   state.recent = system;
@@ -871,7 +929,7 @@ RFC_HANDLE RFC_STDCALL RfcOpenEx(const char* connect_string, RFC_ERROR_INFO_EX* 
   }
   if (error != nullptr) {
     const State& state = TheState();
-    error->group = handle != 0 ? kGroupNone : state.last_group;
+    error->group = handle != 0 ? simrfc::kNoFailure : state.last_group;
     CopyText(error->key, sizeof error->key, handle != 0 ? "" : state.last_error.key);
     CopyText(error->message, sizeof error->message, handle != 0 ? "" : state.last_error.message);
   }
@@ -965,7 +1023,7 @@ RFC_RC RFC_STDCALL RfcReceive(RFC_HANDLE handle, RFC_PARAMETER* importing, RFC_T
   // As an SAP system answers for a function module it does not have.
   Report(system, {{"FUNCTION_NOT_FOUND", "", "Function module \"" + function + "\" not found", ""},
                   "",
-                  kGroupSystem});
+                  simrfc::kSystem});
   raise("FUNCTION_NOT_FOUND");
   return RFC_EXCEPTION;
 }

@@ -12,8 +12,15 @@
 
 namespace simrfc {
 
-// Groups of a failure, as RfcOpenEx reports them.
-enum FailureGroup { kNoFailure = 0, kProgram = 1, kCommunication = 2, kLogon = 3, kSystem = 4 };
+// Groups of a failure, as RfcOpenEx reports them in RFC_ERROR_INFO_EX (the
+// published header's numbers); 0 on success.
+enum FailureGroup {
+  kNoFailure = 0,
+  kProgram = RFC_ERROR_PROGRAM,
+  kCommunication = RFC_ERROR_COMMUNICATION,
+  kLogon = RFC_ERROR_LOGON_FAILURE,
+  kSystem = RFC_ERROR_SYSTEM_FAILURE
+};
 
 struct LastFailure {
   ErrorTexts texts;

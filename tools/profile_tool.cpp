@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "logon_guard/logon_guard.h"
+#include "logon_guard/logon_pause.h"
 #include "profile/credentials.h"
 #include "profile/password.h"
 #include "profile/profile_reader.h"
@@ -23,6 +25,7 @@ constexpr int kUsageError = 64;
 constexpr const char* kHelp =
     "Usage: vendralith-profile scramble [--offset D]\n"
     "       vendralith-profile check [--cred windows|linux|snc] FILE\n"
+    "       vendralith-profile logon DEST [--resume] [--folder DIR]\n"
     "       vendralith-profile --version\n"
     "\n"
     "scramble  Reads the clear password (at most 20 printable characters) from\n"
@@ -43,6 +46,13 @@ constexpr const char* kHelp =
     "          file beside FILE must switch SNC on for the destination\n"
     "          (SNC_MODE=1 and SNC_PARTNERNAME), else the check fails with the\n"
     "          sensor's message.\n"
+    "logon     Shows every logon pause the sensor recorded for the\n"
+    "          destination DEST, whatever the client and user: when SAP\n"
+    "          refused the logon, why, how often and when the next try comes;\n"
+    "          or that there is none. --resume removes them, so that the next\n"
+    "          scan logs on at once: for after the user was unlocked or its\n"
+    "          password reset in SAP. Reads Vendralith.Logon in the current\n"
+    "          folder, or in DIR. Needs no profile. Exit code 0.\n"
     "--version Prints the program's version.\n";
 
 int UsageError(const std::string& message) {
@@ -222,6 +232,56 @@ int Check(const std::vector<std::string>& options) {
   return 0;
 }
 
+// What a pause's record says, for the administrator.
+std::string PauseText(const vendralith::LogonRecord& record) {
+  using vendralith::UtcMinuteText;
+  const std::string reason = " (" + record.reason + ")";
+  if (record.refusals >= 2) {
+    return "SAP refused it twice, last at " + UtcMinuteText(record.refusedAt) + " UTC" + reason +
+           "; no next try until the credentials change or the pause is resumed";
+  }
+  return "SAP refused it once, at " + UtcMinuteText(record.refusedAt) + " UTC" + reason +
+         "; next try at " +
+         UtcMinuteText(vendralith::PauseEnd(record, vendralith::kDefaultLogonPauseHours)) +
+         " UTC (,LOGONPAUSE=" + std::to_string(vendralith::kDefaultLogonPauseHours) +
+         ", the default; the scan's own value counts) or with changed credentials";
+}
+
+int Logon(const std::vector<std::string>& options) {
+  std::string destination;
+  std::string folder = ".";
+  bool resume = false;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (options[i] == "--resume") {
+      resume = true;
+    } else if (options[i] == "--folder" && i + 1 < options.size()) {
+      folder = options[++i];
+    } else if (destination.empty() && !options[i].empty() && options[i][0] != '-') {
+      destination = options[i];
+    } else {
+      return UsageError("logon takes DEST, --resume and --folder DIR");
+    }
+  }
+  if (destination.empty()) return UsageError("logon needs the destination DEST");
+  const std::string logonFolder = folder + "\\" + vendralith::kLogonFolder;
+  const auto pauses = vendralith::RecordedPauses(logonFolder, destination);
+  if (pauses.empty()) {
+    std::cout << "No logon pause recorded for " << destination << ".\n";
+    return 0;
+  }
+  for (const auto& pause : pauses) {
+    std::cout << pause.fileName << ": " << PauseText(pause.record) << "\n";
+  }
+  if (!resume) return 0;
+  if (!vendralith::ResumeLogons(logonFolder, destination)) {
+    std::cout << "Not every pause could be removed: delete the files in " << logonFolder
+              << " by hand.\n";
+    return 2;
+  }
+  std::cout << "Resumed: the next scan of " << destination << " logs on at once.\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,5 +301,6 @@ int main(int argc, char** argv) {
   }
   if (arguments[0] == "scramble") return Scramble(options);
   if (arguments[0] == "check") return Check(options);
+  if (arguments[0] == "logon") return Logon(options);
   return UsageError("unknown command '" + arguments[0] + "'");
 }

@@ -73,7 +73,7 @@ class ClassicSession final : public RfcSession {
       callLog.Write(0, "logon failed", note.substr(std::min<std::size_t>(3, note.size())));
     }
     // A failure on this machine is named as such: no logon was tried.
-    return {connection_ != 0, opened.notTried};
+    return {connection_ != 0, opened.notTried, opened.refused, opened.reason, ""};
   }
 
   CallAnswer AskSystemInfo(RfcsiRecord& rfcsi) override {

@@ -1,9 +1,12 @@
 #include "rfc/connection.h"
 
+#include <cstring>
+
 #include "output/decimal_text.h"
 #include "output/standard_output.h"
 #include "rfc/rfc_functions.h"
 #include "rfc/scan_locks.h"
+#include "rfc/trace_scan.h"
 #include "system/secret_text.h"
 #include "system/text_file.h"
 #include "system/text_helpers.h"
@@ -101,6 +104,17 @@ OpenedConnection OpenConnection(const SystemEntry& entry, const std::string& par
     ConnectionOptions options(entry, parameterString);
     opened.handle = Rfc().RfcOpen(options.Options());
     callLog.Write(static_cast<std::int32_t>(opened.handle), "RfcOpen called", "");
+    if (opened.handle == 0) {
+      // RfcOpen has no error record of its own: the last error tells.
+      RFC_ERROR_INFO error{};
+      (void)Rfc().RfcLastError(&error);
+      opened.refused = std::string_view(error.key, strnlen(error.key, sizeof error.key)) ==
+                       "RFC_ERROR_LOGON_FAILURE";
+      if (opened.refused) {
+        opened.reason =
+            ErrorMessageLine({error.message, strnlen(error.message, sizeof error.message)});
+      }
+    }
     return opened;
   }
   const bool written = LogOnThroughDestinationFile(entry, *destinationFile, consoleMode, [&] {
@@ -111,6 +125,11 @@ OpenedConnection OpenConnection(const SystemEntry& entry, const std::string& par
     opened.handle = Rfc().RfcOpenEx(connectString.c_str(), &error);
     ClearSecret(connectString);
     callLog.Write(static_cast<std::int32_t>(opened.handle), "RfcOpenEx called", "");
+    opened.refused = opened.handle == 0 && error.group == RFC_ERROR_LOGON_FAILURE;
+    if (opened.refused) {
+      opened.reason =
+          ErrorMessageLine({error.message, strnlen(error.message, sizeof error.message)});
+    }
   });
   if (!written) opened.notTried = kDestinationUnwritableNote;
   return opened;

@@ -49,6 +49,11 @@ struct OpenedConnection {
   RFC_HANDLE handle = 0;  // 0 when none was opened (the caller words that)
   // Why no logon was tried, as the note after 1011; empty when one was.
   std::string notTried;
+  // The library refused the logon as a logon failure: group 103 in
+  // RfcOpenEx's error record, the key RFC_ERROR_LOGON_FAILURE of
+  // RfcLastError after RfcOpen; with the line of its message.
+  bool refused = false;
+  std::string reason;
 };
 
 inline constexpr const char* kDestinationUnwritableNote = " - SapRfc.ini cannot be written";

@@ -1,7 +1,10 @@
 #include "rfc/logon.h"
 
+#include "logon_guard/logon_guard.h"
 #include "rfc/connection.h"
 #include "rfc/destination_entry.h"
+#include "rfc/scan_locks.h"
+#include "system/clock.h"
 #include "system/secret_text.h"
 
 namespace vendralith {
@@ -31,9 +34,37 @@ std::string SingleSignOnRefusal(const SystemEntry& entry,
   return "";
 }
 
+namespace {
+
+// The library's logon through the logon guard, for a logon with a password.
+LogonOutcome GuardedLogOn(RfcSession& session, const SystemEntry& entry,
+                          const std::string& parameterString, bool consoleMode,
+                          const CallLog& callLog, const LogonGuardSettings& guard) {
+  const GuardedLogon logon{
+      guard.folder,     entry.destination,           entry.client, entry.user, entry.password,
+      guard.pauseHours, FolderScanLocks().WaitsEnd()};
+  const LogonPass pass = CheckLogonPause(logon, UtcSeconds());
+  if (pass.paused) {
+    callLog.Write(0, "logon paused", pass.message);
+    return {false, "", false, "", pass.message};
+  }
+  LogonOutcome outcome = session.LogOn(entry, parameterString, consoleMode, callLog);
+  const std::string notDone =
+      RecordLogonOutcome(logon, pass, outcome.ok, outcome.refused, outcome.reason, UtcSeconds());
+  if (!notDone.empty()) {
+    const char* what = outcome.ok        ? "logon pause not removed"
+                       : outcome.refused ? "logon refusal not recorded"
+                                         : "logon pause not put back";
+    callLog.Write(0, what, notDone);
+  }
+  return outcome;
+}
+
+}  // namespace
+
 LogonOutcome LogOnAndForgetPassword(RfcSession& session, SystemEntry& entry,
                                     const std::string& parameterString, bool consoleMode,
-                                    const CallLog& callLog) {
+                                    const CallLog& callLog, const LogonGuardSettings& guard) {
   if (entry.singleSignOn) {
     const std::optional<std::string> destinationFile = ReadDestinationFile(entry);
     if (std::string refusal = SingleSignOnRefusal(entry, destinationFile); !refusal.empty()) {
@@ -44,16 +75,20 @@ LogonOutcome LogOnAndForgetPassword(RfcSession& session, SystemEntry& entry,
         refusal = kDestinationUnwritableNote;
       }
       callLog.Write(0, "logon not tried", std::string_view(refusal).substr(3));
-      return {false, std::move(refusal)};
+      return {false, std::move(refusal), false, "", ""};
     }
   }
   // The run has refused such credentials before its first logon
   // (CheckHostCredentialsInCodePage); what cannot go exactly never goes.
   if (session.TakesAnsiTexts() && !CredentialsInAnsiCodePage(entry)) {
     callLog.Write(0, "logon not tried", "a character outside the code page");
-    return {false, " - a character outside the code page"};
+    return {false, " - a character outside the code page", false, "", ""};
   }
-  LogonOutcome outcome = session.LogOn(entry, parameterString, consoleMode, callLog);
+  // Single sign-on sends no password that SAP could lock.
+  LogonOutcome outcome =
+      entry.singleSignOn
+          ? session.LogOn(entry, parameterString, consoleMode, callLog)
+          : GuardedLogOn(session, entry, parameterString, consoleMode, callLog, guard);
   ClearSecret(entry.password);
   return outcome;
 }

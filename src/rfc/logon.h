@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "logon_guard/logon_pause.h"
 #include "profile/credentials.h"
 #include "profile/profile_reader.h"
 #include "rfc/call_log.h"
@@ -35,9 +36,20 @@ std::string CheckCredentialsForLibrary(const RfcSession& session, CredentialSour
 std::string SingleSignOnRefusal(const SystemEntry& entry,
                                 const std::optional<std::string>& destinationFile);
 
+// Where the logon guard keeps its records, and how long one refusal pauses
+// the credentials refused (",LOGONPAUSE=").
+struct LogonGuardSettings {
+  std::string folder;  // the logon folder as an absolute path (LogonFolderPath)
+  int pauseHours = kDefaultLogonPauseHours;
+};
+
 // Logs on for the entry through the session (SapRfc.<DEST> of the current
 // folder decides the way, as RfcSession::LogOn says), then clears the
-// entry's password. For a library of 8-bit texts the host's exact
+// entry's password. A password logon goes through the logon guard: while
+// SAP's refusal of the same credentials pauses them, none is sent and the
+// outcome's paused holds 1034; a refusal is recorded, and a logon that
+// succeeds removes the record. A single sign-on logon has no password to
+// lock and is never paused. For a library of 8-bit texts the host's exact
 // credentials go in the ANSI code page; one with a character that the code
 // page lacks is not tried. A single sign-on logon that SingleSignOnRefusal refuses
 // fails with its note, without reaching the library (SapRfc.<DEST>, where
@@ -45,7 +57,7 @@ std::string SingleSignOnRefusal(const SystemEntry& entry,
 // through it).
 LogonOutcome LogOnAndForgetPassword(RfcSession& session, SystemEntry& entry,
                                     const std::string& parameterString, bool consoleMode,
-                                    const CallLog& callLog);
+                                    const CallLog& callLog, const LogonGuardSettings& guard);
 
 }  // namespace vendralith
 

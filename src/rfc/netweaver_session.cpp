@@ -23,9 +23,6 @@ namespace {
 using nw::RfcErrorInfo;
 using nw::SapUc;
 
-// The trace message's length: what a note from the trace can hold.
-constexpr std::size_t kNoteLength = 87;
-
 constexpr std::array<const char*, 30> kRcNames = {
     "RFC_OK",
     "RFC_COMMUNICATION_FAILURE",
@@ -105,9 +102,10 @@ class NetWeaverSession final : public RfcSession {
                      const CallLog& callLog) override {
     callLog_ = &callLog;
     lastMessage_.clear();
+    refused_ = false;
     const std::optional<std::string> destinationFile = ReadDestinationFile(entry);
     if (!destinationFile) {
-      if (entry.mode == "R/2") return {false, " - R/2 needs librfc32.dll"};
+      if (entry.mode == "R/2") return {false, " - R/2 needs librfc32.dll", false, "", ""};
       ConnectionParameters parameters = ProfileParameters(entry, parameterString);
       return Outcome(Open(parameters));
     }
@@ -125,7 +123,7 @@ class NetWeaverSession final : public RfcSession {
       opened = Open(logon->parameters);
     });
     // A failure on this machine is named as such: no logon was tried.
-    if (!written) return {false, kDestinationUnwritableNote};
+    if (!written) return {false, kDestinationUnwritableNote, false, "", ""};
     return Outcome(opened);
   }
 
@@ -222,6 +220,7 @@ class NetWeaverSession final : public RfcSession {
     Log("RfcOpenConnection called");
     if (connection_ != nullptr) return true;
     Remember(error);
+    refused_ = error.code == nw::RFC_LOGON_FAILURE || error.group == nw::LOGON_FAILURE;
     if (callLog_ != nullptr) {
       callLog_->Write(0, "logon failed",
                       Utf16ToUtf8(Terminated(error.key, 128)) + " " + ErrorGroupName(error.group) +
@@ -232,7 +231,9 @@ class NetWeaverSession final : public RfcSession {
 
   // The logon's answer: a failure with the line of the library's message.
   LogonOutcome Outcome(bool opened) const {
-    return {opened, opened ? "" : LogonFailureNote(lastMessage_)};
+    if (opened) return {true, "", false, "", ""};
+    return {false, LogonFailureNote(lastMessage_), refused_,
+            refused_ ? ErrorMessageLine(lastMessage_) : std::string(), ""};
   }
 
   // The function's description, the function and the call; a failure of any
@@ -319,6 +320,7 @@ class NetWeaverSession final : public RfcSession {
   nw::RfcConnectionHandle connection_ = nullptr;
   nw::RfcFunctionHandle statistics_ = nullptr;
   std::string lastMessage_;
+  bool refused_ = false;   // the last logon failed as a logon failure
   std::u16string buffer_;  // kept from field to field
 };
 
@@ -412,20 +414,6 @@ int QueryStatusOfCode(int code) {
     default:
       return 4;
   }
-}
-
-std::string ErrorMessageLine(std::string_view message) {
-  TraceScanner scanner;
-  scanner.Add(message);
-  std::string line = scanner.FinishMessage();
-  if (line.empty()) {
-    // No line the rules pick: the first, as a piece of the scan would hold it.
-    const std::vector<std::string> pieces = ReadPieces(message, kTracePieceChars);
-    line = pieces.empty() ? std::string() : pieces.front();
-    DropTrailing(line, '\n');
-    DropTrailing(line, '\r');
-  }
-  return std::string(Utf8Prefix(line, kNoteLength));
 }
 
 std::string ErrorMessageNote(std::string_view message) {

@@ -52,10 +52,6 @@ std::optional<DestinationLogon> DestinationParameters(std::string_view iniText,
 // runtime failure or message 3, a communication failure 1, any other 4.
 int QueryStatusOfCode(int code);
 
-// The line of an error message that the trace scan's rules pick, else its
-// first line; at most 87 bytes of UTF-8, never cut inside a character.
-std::string ErrorMessageLine(std::string_view message);
-
 // " - " and ErrorMessageLine, or " - Please Check Trace-File !" for an
 // empty message.
 std::string ErrorMessageNote(std::string_view message);

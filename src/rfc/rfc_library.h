@@ -90,7 +90,22 @@ typedef struct {
   char intstat[128];
 } RFC_ERROR_INFO;
 
-// The error record of RfcOpenEx (the program never reads it).
+// The groups of RfcOpenEx's error record, as the published header numbers
+// them: from RFC_ERROR_PROGRAM (101) to RFC_ERROR_BUSY (110).
+enum {
+  RFC_ERROR_PROGRAM = 101,
+  RFC_ERROR_COMMUNICATION = 102,
+  RFC_ERROR_LOGON_FAILURE = 103,  // the system refused the logon's credentials
+  RFC_ERROR_SYSTEM_FAILURE = 104,
+  RFC_ERROR_APPLICATION_EXCEPTION = 105,
+  RFC_ERROR_RESOURCE = 106,
+  RFC_ERROR_PROTOCOL = 107,
+  RFC_ERROR_INTERNAL = 108,
+  RFC_ERROR_CANCELLED = 109,
+  RFC_ERROR_BUSY = 110,
+};
+
+// The error record of RfcOpenEx: read only for a logon that failed.
 typedef struct {
   int group;
   char key[33];

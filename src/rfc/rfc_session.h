@@ -70,6 +70,13 @@ struct StatisticsFields {
 struct LogonOutcome {
   bool ok = false;
   std::string note;  // after "Error 1011: RFC-Open for DEST failed !"; mostly empty
+  // The system refused the credentials: the library reported a logon
+  // failure (not a communication, program or system failure).
+  bool refused = false;
+  std::string reason;  // the library's message on a refusal: its line, at most 87 bytes
+  // 1034's message when the logon guard let no logon go: these credentials
+  // were refused before; empty otherwise.
+  std::string paused;
 };
 
 class RfcSession {

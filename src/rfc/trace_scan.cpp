@@ -2,6 +2,7 @@
 
 #include "system/text_file.h"
 #include "system/text_helpers.h"
+#include "system/utf8_text.h"
 
 namespace vendralith {
 
@@ -11,6 +12,8 @@ constexpr std::size_t kPieceChars = kTracePieceChars;
 // A cut inside a long line looks up to three bytes past the piece, to see
 // whether a character would be split.
 constexpr std::size_t kLookAhead = 3;
+// The trace message's length: what a note from the trace can hold.
+constexpr std::size_t kTraceMessageChars = 87;
 
 std::string From(const std::string& piece, std::size_t column) {
   return piece.size() >= column ? piece.substr(column - 1) : std::string();
@@ -65,6 +68,20 @@ std::string ScanTraceFile() {
   const bool read =
       ReadTextFileInParts(kTraceFile, [&scanner](std::string_view part) { scanner.Add(part); });
   return read ? scanner.Finish() : " - Look for Trace-File";
+}
+
+std::string ErrorMessageLine(std::string_view message) {
+  TraceScanner scanner;
+  scanner.Add(message);
+  std::string line = scanner.FinishMessage();
+  if (line.empty()) {
+    // No line the rules pick: the first, as a piece of the scan would hold it.
+    const std::vector<std::string> pieces = ReadPieces(message, kTracePieceChars);
+    line = pieces.empty() ? std::string() : pieces.front();
+    DropTrailing(line, '\n');
+    DropTrailing(line, '\r');
+  }
+  return std::string(Utf8Prefix(line, kTraceMessageChars));
 }
 
 }  // namespace vendralith

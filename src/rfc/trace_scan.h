@@ -41,6 +41,10 @@ std::string TraceNote(const std::optional<std::string>& traceText);
 // TraceNote of Dev_Rfc.Trc in the current folder, read as a stream.
 std::string ScanTraceFile();
 
+// The line of a library's error message that the trace scan's rules pick,
+// else its first line; at most 87 bytes, never cut inside a UTF-8 character.
+std::string ErrorMessageLine(std::string_view message);
+
 }  // namespace vendralith
 
 #endif

@@ -1,5 +1,6 @@
 #include "run/listed_systems.h"
 
+#include "logon_guard/logon_guard.h"
 #include "rfc/logon.h"
 #include "rfc/scan_locks.h"
 #include "run/error_ending.h"
@@ -42,7 +43,8 @@ ListedSystems::ListedSystems(RunContext& run, const Listing& listing, ListingOut
       listing_(listing),
       output_(output),
       serverList_(listing.serverList),
-      trendFolder_(listing.itemName == kLogFullInChannel ? TrendFolderPath() : std::string()) {}
+      trendFolder_(listing.itemName == kLogFullInChannel ? TrendFolderPath() : std::string()),
+      logonFolder_(LogonFolderPath()) {}
 
 std::optional<ListedSystem> ListedSystems::Next() {
   while (!serverList_.empty()) {
@@ -70,6 +72,7 @@ std::optional<ListedSystem> ListedSystems::Next() {
     system.request.displayName = SystemDisplayName(listing_.displayNameKind, profileName, entry);
     system.request.trendHours = settings.trendHours;
     system.request.trendFolder = trendFolder_;
+    system.request.logonGuard = {logonFolder_, settings.logonPauseHours};
     // Only console mode shows it: the clock is read per system only there.
     system.number = output_.AddScanned(
         settings.consoleMode ? EntrySummary(ClockTime(), profileName, entry) : std::string(),

@@ -52,6 +52,7 @@ class ListedSystems {
   std::string_view serverList_;
   bool libraryNamed_ = false;  // on the console and in the call log, once
   std::string trendFolder_;    // for the item LogFullIn
+  std::string logonFolder_;    // the logon guard's, as an absolute path
 };
 
 }  // namespace vendralith

@@ -183,6 +183,7 @@ const char* ListingOutput::Counted(const Pending& system, const SystemFound& fou
   } else {
     ++count.failed;
   }
+  if (found.logonPaused) return "Logon Paused";
   return !scanned ? "Rfc Failure" : found.found ? "Processed" : "Not Found";
 }
 

@@ -1,6 +1,7 @@
 #include "run/run_keywords.h"
 
 #include "run/limit_keywords.h"
+#include "run/number_keyword.h"
 #include "run/parallel_run.h"
 #include "run/run_deadline.h"
 #include "run/trend_keyword.h"
@@ -13,6 +14,9 @@ namespace {
 constexpr std::string_view kCredentialKeyword = ",CRED=";
 constexpr const char* kCredentialError =
     "Error 1023: Parameter CRED= must be WINDOWS, LINUX or SNC !";
+constexpr std::string_view kLogonPauseKeyword = ",LOGONPAUSE=";
+constexpr const char* kLogonPauseError =
+    "Error 1035: Parameter LOGONPAUSE= must be 1 to 720 hours !";
 
 }  // namespace
 
@@ -47,6 +51,12 @@ std::string ApplyValueKeywords(std::string_view parameterString, bool multiSyste
     if (!trend.valid) return kTrendError;
     settings.trend = true;
     settings.trendHours = trend.hours;
+  }
+  if (const NumberKeyword pause =
+          ReadNumberKeyword(parameterString, kLogonPauseKeyword, kMostLogonPauseHours);
+      pause.given) {
+    if (pause.value == 0) return kLogonPauseError;
+    settings.logonPauseHours = pause.value;
   }
   return "";
 }

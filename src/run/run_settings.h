@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "logon_guard/logon_pause.h"
 #include "output/result_document.h"
 #include "profile/credentials.h"
 
@@ -39,6 +40,8 @@ struct RunSettings {
   // item LogFullIn as well, given or not.
   bool trend = false;
   HourLimits trendHours;
+  // ",LOGONPAUSE=": how long SAP's refusal of a logon pauses its credentials.
+  int logonPauseHours = kDefaultLogonPauseHours;
 };
 
 // The dialect named by the end of the program name: "-" or "_" and one of

@@ -1,5 +1,6 @@
 #include "run/single_system_run.h"
 
+#include "logon_guard/logon_guard.h"
 #include "output/standard_output.h"
 #include "profile/profile_reader.h"
 #include "queries/log_statistics_query.h"
@@ -71,8 +72,10 @@ void RunSingleSystem(RunContext& run) {
 
   // Until this scan has read its trace note, no other scan removes the trace.
   FolderScanLocks().EnterRfcPart();
-  const LogonOutcome logon = LogOnAndForgetPassword(session, entry, settings.parameterString,
-                                                    settings.consoleMode, run.callLog);
+  const LogonOutcome logon =
+      LogOnAndForgetPassword(session, entry, settings.parameterString, settings.consoleMode,
+                             run.callLog, {LogonFolderPath(), settings.logonPauseHours});
+  if (!logon.paused.empty()) EndWithErrorDocument(document, logon.paused);
   if (!logon.ok) {
     EndWithErrorDocument(document, LogonFailedMessage(entry.destination) + logon.note);
   }

@@ -9,8 +9,10 @@ namespace vendralith {
 SystemFound ScanSystem(RfcSession& session, SystemEntry& entry, const SystemScanRequest& request,
                        const CallLog& callLog) {
   SystemFound result;
-  if (!LogOnAndForgetPassword(session, entry, request.parameterString, request.consoleMode, callLog)
-           .ok) {
+  const LogonOutcome logon = LogOnAndForgetPassword(
+      session, entry, request.parameterString, request.consoleMode, callLog, request.logonGuard);
+  if (!logon.ok) {
+    result.logonPaused = !logon.paused.empty();
     return result;
   }
   result.connection = session.ConnectionNumber();

@@ -12,6 +12,7 @@
 #include "profile/profile_reader.h"
 #include "queries/log_statistics_query.h"
 #include "rfc/call_log.h"
+#include "rfc/logon.h"
 #include "rfc/rfc_session.h"
 
 namespace vendralith {
@@ -25,6 +26,8 @@ struct SystemScanRequest {
   // path, which a scan process in a folder of its own reaches as well.
   HourLimits trendHours;
   std::string trendFolder;
+  // The logon guard's folder as an absolute path, and ",LOGONPAUSE=".
+  LogonGuardSettings logonGuard;
 };
 
 // What one system's scan found.
@@ -38,6 +41,7 @@ struct SystemFound {
   std::string runEnding;
   std::int32_t connection = 0;  // the open connection as the call log numbers it
   bool tablesHeld = false;      // the statistics' tables wait for ReleaseLogStatistics
+  bool logonPaused = false;     // SAP refused these credentials before: no logon was sent
 };
 
 // Logs on and asks both queries; leaves the connection open, and the tables

@@ -1,6 +1,8 @@
 #include "system/text_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <thread>
 
 #include "system/platform.h"
 #include "system/process_end.h"
@@ -65,6 +67,10 @@ bool ReadTextFileInParts(const std::string& path,
 
 namespace {
 
+// Between the tries of a rename: a reader holding the file lets go within
+// milliseconds.
+constexpr std::chrono::milliseconds kRenameRetryPause{10};
+
 // A new file beside target under a name of this process's own: no other
 // scan writes to it, and none that ran before is overwritten.
 std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporary) {
@@ -80,21 +86,39 @@ std::FILE* CreateTemporaryBeside(const std::string& target, std::string& tempora
 }  // namespace
 
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
+  return ReplaceFile(path, bytes, std::chrono::milliseconds(0)) == ReplaceResult::Replaced;
+}
+
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
+                          std::chrono::milliseconds renameRetry) {
   // A deadline that passes meanwhile ends the process after the rename or the cleanup.
   const HoldProcessEnd hold;
   const std::string target = LocalPath(path);
   std::string temporary;
   std::FILE* file = CreateTemporaryBeside(target, temporary);
-  if (file == nullptr) return false;
+  if (file == nullptr) return ReplaceResult::NotCreated;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || !RenameOver(temporary, target)) {
-    (void)std::remove(temporary.c_str());  // the failure is already reported
-    return false;
+  bool renamed = written && closed && RenameOver(temporary, target);
+  if (written && closed) {
+    const auto end = std::chrono::steady_clock::now() + renameRetry;
+    while (!renamed && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(kRenameRetryPause);
+      renamed = RenameOver(temporary, target);
+    }
   }
-  return true;
+  if (!renamed) {
+    (void)std::remove(temporary.c_str());  // the failure is already reported
+    return ReplaceResult::Failed;
+  }
+  return ReplaceResult::Replaced;
 }
 
 void RemoveFile(const std::string& path) { (void)std::remove(LocalPath(path).c_str()); }
+
+bool RemoveFileIfThere(const std::string& path) {
+  errno = 0;
+  return std::remove(LocalPath(path).c_str()) == 0 || errno == ENOENT;
+}
 
 }  // namespace vendralith

@@ -3,6 +3,7 @@
 #ifndef VENDRALITH_SYSTEM_TEXT_FILE_H
 #define VENDRALITH_SYSTEM_TEXT_FILE_H
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,7 +32,21 @@ bool ReadTextFileInParts(const std::string& path,
 // whole new one. False when path cannot be written.
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+enum class ReplaceResult {
+  Replaced,
+  NotCreated,  // no new file could be made beside path: its folder cannot be written
+  Failed,      // the new file could not be written, or not renamed over path
+};
+
+// WriteFileReplacing, telling why it failed, with a rename that fails tried
+// again for up to renameRetry.
+ReplaceResult ReplaceFile(const std::string& path, std::string_view bytes,
+                          std::chrono::milliseconds renameRetry);
+
 void RemoveFile(const std::string& path);
+
+// Removes the file; true also when it was not there.
+bool RemoveFileIfThere(const std::string& path);
 
 // How the readers of profiles and listings reach files, so that tests can
 // give them files from memory.

@@ -58,4 +58,14 @@ void DropTrailing(std::string& text, char c) {
   if (!text.empty() && text.back() == c) text.pop_back();
 }
 
+std::string FileNameCharacters(std::string_view text) {
+  std::string name(text);
+  for (char& c : name) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '.' || c == '-';
+    if (!kept) c = '_';
+  }
+  return name;
+}
+
 }  // namespace vendralith

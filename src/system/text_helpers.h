@@ -35,6 +35,10 @@ std::string ColonsToBlanks(std::string text);
 std::string ParameterValue(std::string_view text, std::size_t start,
                            std::size_t maxChars = std::string_view::npos);
 
+// The text as a part of a file name of the program's own stores: any
+// character but ASCII letters, digits, "." and "-" becomes "_".
+std::string FileNameCharacters(std::string_view text);
+
 // Removes one trailing c, if there is one.
 void DropTrailing(std::string& text, char c);
 

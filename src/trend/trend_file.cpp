@@ -4,16 +4,13 @@
 #include <array>
 #include <charconv>
 
+#include "system/text_helpers.h"
+
 namespace vendralith {
 
 namespace {
 
 constexpr std::string_view kFirstLine = "Vendralith trend 1";
-
-bool NameCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-         c == '-';
-}
 
 std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -52,10 +49,7 @@ std::string TrendFileName(std::string_view systemId, std::string_view databaseHo
   if (const std::string_view host = TrimBlanks(databaseHost); !host.empty()) {
     name.append("_").append(host);
   }
-  for (char& c : name) {
-    if (!NameCharacter(c)) c = '_';
-  }
-  return name + ".txt";
+  return FileNameCharacters(name) + ".txt";
 }
 
 std::optional<std::vector<TrendSample>> ParseTrendFile(std::string_view text) {

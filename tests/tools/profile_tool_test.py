@@ -153,6 +153,41 @@ with tempfile.TemporaryDirectory() as folder:
         if code == 64:
             expect(f"{arguments}: one-line error", result.stderr.count(b"\n") == 1)
 
+# The logon pauses: none, two records of PRD and one of PRD_X (another
+# destination), shown and resumed; a folder without Vendralith.Logon.
+with tempfile.TemporaryDirectory() as folder:
+    shown = run("logon", "PRD", "--folder", folder)
+    expect(f"logon without a folder: {shown.stdout!r}",
+           shown.returncode == 0 and shown.stdout == b"No logon pause recorded for PRD.\n")
+    logon = Path(folder) / "Vendralith.Logon"
+    logon.mkdir()
+    (logon / "PRD_100_MONITOR.txt").write_text(
+        "Vendralith logon 1\n1797000000 1 0a3c Name or password is incorrect. Please re-enter\n")
+    (logon / "PRD_200_OTHER.txt").write_text(
+        "Vendralith logon 1\n1797000060 2 beef User is locked. Please notify the person responsible\n")
+    (logon / "PRD_X_100_MONITOR.txt").write_text(
+        "Vendralith logon 1\n1797000000 1 0a3c Name or password is incorrect. Please re-enter\n")
+    shown = run("logon", "PRD", "--folder", folder)
+    expect(f"logon shows both pauses of PRD: {shown.stdout!r}",
+           shown.returncode == 0 and shown.stdout == (
+               b"PRD_100_MONITOR.txt: SAP refused it once, at 2026-12-11 14:40 UTC (Name or "
+               b"password is incorrect. Please re-enter); next try at 2026-12-12 14:40 UTC "
+               b"(,LOGONPAUSE=24, the default; the scan's own value counts) or with changed "
+               b"credentials\n"
+               b"PRD_200_OTHER.txt: SAP refused it twice, last at 2026-12-11 14:41 UTC (User is "
+               b"locked. Please notify the person responsible); no next try until the "
+               b"credentials change or the pause is resumed\n"))
+    # The destination in any case, as Windows names its files.
+    resumed = run("logon", "prd", "--resume", "--folder", folder)
+    expect(f"logon --resume: {resumed.stdout!r}",
+           resumed.returncode == 0 and resumed.stdout.endswith(
+               b"Resumed: the next scan of prd logs on at once.\n"))
+    expect("logon --resume removes PRD's records only",
+           sorted(p.name for p in logon.glob("*.txt")) == ["PRD_X_100_MONITOR.txt"])
+    for arguments in [("logon",), ("logon", "PRD", "--folder"), ("logon", "PRD", "QAS")]:
+        wrong = run(*arguments)
+        expect(f"{arguments}: exit {wrong.returncode}, expected 64", wrong.returncode == 64)
+
 result = run("--version")
 expect(f"--version prints {result.stdout!r}",
        result.stdout == f"vendralith-profile {version}\n".encode() and not result.stderr)

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "run/trend_keyword.h"
+
 namespace vendralith {
 namespace {
 
@@ -134,6 +136,46 @@ TEST(ApplyValueKeywords, KeepsWhatTheParametersDoNotSet) {
   EXPECT_EQ(ApplyValueKeywords("PERCENT,PARALLEL=2", true, settings), "");
   EXPECT_EQ(settings.timeoutSeconds, 55);
   EXPECT_EQ(settings.parallelScans, 2);
+}
+
+TEST(ApplyValueKeywords, LogonPauseHours) {
+  constexpr const char* kPause = "Error 1035: Parameter LOGONPAUSE= must be 1 to 720 hours !";
+  const struct {
+    const char* parameterString;  // upper case, as the run searches it
+    const char* error;            // "" when the run goes on
+    int pauseHours;
+  } cases[] = {
+      {"PERCENT", "", 24},                          // none given: the default
+      {",LOGONPAUSE=1", "", 1},                     // the bounds
+      {",LOGONPAUSE=720", "", 720},                 //
+      {"PERCENT,LOGONPAUSE=48,SYSLOG", "", 48},     // ends at a comma
+      {",LOGONPAUSE=0012 $", "", 12},               // ends at a blank; leading zeros do not count
+      {",LOGONPAUSE=0", kPause, 0},                 // out of range
+      {",LOGONPAUSE=721", kPause, 0},               //
+      {",LOGONPAUSE=DAY", kPause, 0},               // letters
+      {",LOGONPAUSE=", kPause, 0},                  // no value
+      {",LOGONPAUSE=,TREND", kPause, 0},            // no value before the next keyword
+      {",LOGONPAUSE=-5", kPause, 0},                // negative
+      {",LOGONPAUSE=2,LOGONPAUSE=0", "", 2},        // the first one counts
+      {",LOGONPAUSE=0,TREND=1/2", kTrendError, 0},  // checked after ",TREND="
+      {",LOGONPAUSE=0,CRED=NTLM", kCred, 0},        // and after ",CRED="
+  };
+  for (const auto& c : cases) {
+    RunSettings settings;
+    EXPECT_EQ(CheckOnePlace(c.parameterString, false, settings), c.error) << c.parameterString;
+    if (*c.error == '\0') {
+      EXPECT_EQ(settings.logonPauseHours, c.pauseHours) << c.parameterString;
+    }
+  }
+  // In a global run the sensor's own value counts, and a bad one of either
+  // place is refused.
+  RunSettings settings;
+  EXPECT_EQ(ApplyValueKeywords(",LOGONPAUSE=48", true, settings), "");
+  EXPECT_EQ(ApplyValueKeywords(",LOGONPAUSE=6", true, settings), "");
+  EXPECT_EQ(settings.logonPauseHours, 6);
+  EXPECT_EQ(ApplyValueKeywords("PERCENT", true, settings), "");
+  EXPECT_EQ(settings.logonPauseHours, 6);  // kept where the sensor's line gives none
+  EXPECT_EQ(ApplyValueKeywords(",LOGONPAUSE=0", true, settings), kPause);
 }
 
 TEST(ApplyValueKeywords, CredentialsAndTheHostsPair) {

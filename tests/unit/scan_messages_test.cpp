@@ -12,8 +12,13 @@ ScanAssignment Assignment() {
   ScanAssignment assignment;
   assignment.callLogPath = "C:\\Sensors\\Vendralith.log";
   assignment.outputMode = OutputMode::Quorrane;
-  assignment.request = {",SYSLOG,HOST=X", true,     "LogUsage",
-                        "PRD.P00",        {48, 12}, "C:\\Sensors\\Vendralith.Trend"};
+  assignment.request = {",SYSLOG,HOST=X",
+                        true,
+                        "LogUsage",
+                        "PRD.P00",
+                        {48, 12},
+                        "C:\\Sensors\\Vendralith.Trend",
+                        {"C:\\Sensors\\Vendralith.Logon", 720}};
   assignment.entry.destination = "PRD";
   assignment.entry.password = "with:colons 12:x";  // lengths, not separators, delimit fields
   assignment.entry.displayHost = "";
@@ -31,6 +36,8 @@ TEST(ScanAssignment, TravelsWhole) {
   EXPECT_EQ(decoded->request.displayName, "PRD.P00");
   EXPECT_EQ(decoded->request.trendHours, (HourLimits{48, 12}));
   EXPECT_EQ(decoded->request.trendFolder, "C:\\Sensors\\Vendralith.Trend");
+  EXPECT_EQ(decoded->request.logonGuard.folder, "C:\\Sensors\\Vendralith.Logon");
+  EXPECT_EQ(decoded->request.logonGuard.pauseHours, 720);
   EXPECT_EQ(decoded->entry.destination, "PRD");
   EXPECT_EQ(decoded->entry.password, "with:colons 12:x");
 }
@@ -92,6 +99,7 @@ TEST(ReportReader, GivesEachReportOnceWholeWhateverThePieces) {
   ScanReport ends;
   ends.kind = ScanReport::Kind::Found;
   ends.found.runEnding = "Error 1018: DataBase mismatch !";
+  ends.found.logonPaused = true;  // not so in a scan, but each field travels on its own
   ScanReport done;
   done.kind = ScanReport::Kind::Done;
   const std::string stream = ReportFrame(output) + ReportFrame(ending) + ReportFrame(found) +
@@ -120,6 +128,8 @@ TEST(ReportReader, GivesEachReportOnceWholeWhateverThePieces) {
     EXPECT_EQ(reports[2].found.connection, 3);
     EXPECT_FALSE(reports[3].found.channel.has_value());
     EXPECT_EQ(reports[3].found.runEnding, "Error 1018: DataBase mismatch !");
+    EXPECT_FALSE(reports[2].found.logonPaused);
+    EXPECT_TRUE(reports[3].found.logonPaused);
     EXPECT_EQ(reports[4].kind, ScanReport::Kind::Done);
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -433,7 +434,12 @@ TEST_F(SimRfcTest, OpenExResolvesDestinationsOfTheRfcIniFile) {
       EXPECT_EQ(handle, 0u) << c.comment;
       EXPECT_STREQ(error.key, c.key) << c.comment;
       EXPECT_STREQ(LastError().key, c.key) << c.comment;
-      EXPECT_NE(error.group, 0) << c.comment;
+      // The published header's groups: 101 program, 102 communication,
+      // 103 logon failure.
+      const std::map<std::string, int> groups = {{"RFC_ERROR_PROGRAM", 101},
+                                                 {"RFC_ERROR_COMMUNICATION", 102},
+                                                 {"RFC_ERROR_LOGON_FAILURE", 103}};
+      EXPECT_EQ(error.group, groups.at(c.key)) << c.comment;
     }
   }
   EXPECT_NE(std::string(LastError().message).find("DEST, ASHOST, MSHOST or GWHOST"),

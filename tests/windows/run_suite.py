@@ -42,7 +42,9 @@ tests/stress/parallel_scans.py runs its parallel scans under Wine, and
 tests/stress/parallel_run_killed.py kills a run with ,PARALLEL= and finds
 none of its scan processes left, and tests/stress/trend_scans_at_once.py
 runs two scans of one database with ,TREND at once, 50 times, through the
-Windows program's locks and renames.
+Windows program's locks and renames, and tests/stress/logon_pause_promise.py
+scans a system that locks its users 50 times with a wrong password, through
+librfc32.dll and through sapnwrfc.dll.
 
 A case that fails as a broken-down Wine start looks (nothing on standard
 output, and on standard error nothing or only Wine's own "wine client
@@ -70,6 +72,7 @@ RUN_CASE = TESTS / "e2e" / "run_case.py"
 PARALLEL_SCANS = TESTS / "stress" / "parallel_scans.py"
 PARALLEL_RUN_KILLED = TESTS / "stress" / "parallel_run_killed.py"
 TREND_SCANS_AT_ONCE = TESTS / "stress" / "trend_scans_at_once.py"
+LOGON_PAUSE_PROMISE = TESTS / "stress" / "logon_pause_promise.py"
 # In a prefix this suite made: only such a folder is removed for a new run.
 MARK = ".vendralith-test-prefix"
 CASES = TESTS / "e2e" / "cases"
@@ -202,10 +205,13 @@ def run_build(bin_dir, prefix, cases, library_dirs, whole_suite, route_environme
                 passed += 1
             for name, script in (("parallel_scans", PARALLEL_SCANS),
                                  ("parallel_run_killed", PARALLEL_RUN_KILLED),
-                                 ("trend_scans_at_once", TREND_SCANS_AT_ONCE)):
+                                 ("trend_scans_at_once", TREND_SCANS_AT_ONCE),
+                                 ("logon_pause_promise", LOGON_PAUSE_PROMISE),
+                                 ("logon_pause_promise_nwrfc", LOGON_PAUSE_PROMISE)):
+                binding = ["--binding", "nwrfc"] if name.endswith("_nwrfc") else []
                 stress = subprocess.run(
                     [sys.executable, str(script), "--wine", "--wine-prefix", str(prefix),
-                     "--bin-dir", str(bin_dir)],
+                     "--bin-dir", str(bin_dir), *binding],
                     env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
                 print(("FAIL " if stress.returncode else "ok ") + name)
                 print("  " + stress.stdout.decode("utf-8", "replace").rstrip()

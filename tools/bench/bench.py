@@ -11,8 +11,9 @@ BUILD_DIR/bench. At the end the script prints the table of "What a scan
 costs" in docs/developer-guide.md.
 
 Figures:
-  1. a single-system scan of the example landscape (PRD, no latency) against
-     the floor, a static no-op program built by the same compiler;
+  1. a single-system scan of the example landscape (PRD, no latency, no
+     logon record) against the floor, a static no-op program built by the
+     same compiler;
   2. multi-system runs over 1, 10, 50 and the most systems a listing holds,
      every system answering with LATENCY_MS, and the cost per system beyond
      that latency;
@@ -56,6 +57,9 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
 EXAMPLES = REPO / "examples"
+# Keys of the example landscape that the simulated library has known only
+# since a later build than a baseline may be.
+LATER_LANDSCAPE_KEYS = ("fails_to_user_lock",)
 
 # Each system of a multi-system run waits the latency three times in the
 # simulated library: at the logon and at the answer (RfcReceive) of each of
@@ -357,11 +361,20 @@ def main():
     if single.exists():
         shutil.rmtree(single)
     (single / "drive").mkdir(parents=True)
-    for source in list(EXAMPLES.glob("*.P00")) + [EXAMPLES / "Landscape.ini"]:
+    for source in EXAMPLES.glob("*.P00"):
         shutil.copy(source, single)
+    # Without the keys that the simulated library of a baseline before them
+    # would refuse the whole landscape for: PRD's scan needs none of them.
+    (single / "Landscape.ini").write_text("".join(
+        line for line in (EXAMPLES / "Landscape.ini").read_text().splitlines(keepends=True)
+        if not line.startswith(LATER_LANDSCAPE_KEYS)))
     single_env = environment(single)
     scan_command = [str(sensor), "PRD"]
     check_output(scan_command, single, single_env, "<Text>(PRD) LogStates:")
+    # The scan of every credentials never refused: the logon guard only looks
+    # for a record, and writes none.
+    if (single / "Vendralith.Logon").exists():
+        sys.exit(f"bench: the scan in {single} wrote Vendralith.Logon, without a refusal")
     baseline = args.baseline.resolve() if args.baseline else None
     baseline_scan_command = [str(baseline), "PRD"] if baseline else None
     baseline_name = f"`{args.baseline_name or baseline}`"
