@@ -50,8 +50,8 @@ class ListedSystems {
   // The names not yet taken. A view that moves forward, so each system costs
   // the same however long the list is.
   std::string_view serverList_;
-  bool libraryNamed_ = false;  // on the console and in the call log, once
-  std::string trendFolder_;    // for the item LogFullIn
+  bool libraryNamed_ = false;    // on the console and in the call log, once
+  LogFullInQuestion logFullIn_;  // for the item LogFullIn
 };
 
 }  // namespace vendralith

@@ -58,18 +58,19 @@ std::string TrendFileName(std::string_view systemId, std::string_view databaseHo
   return name + ".txt";
 }
 
-std::optional<std::vector<TrendSample>> ParseTrendFile(std::string_view text) {
-  std::vector<TrendSample> samples;
+std::optional<TrendFileContent> ParseTrendFile(std::string_view text) {
+  TrendFileContent content;
   // One allocation for a file of ours: every page a scan touches for the
   // first time costs it a page fault. A larger file grows as it must.
-  samples.reserve(std::min(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
-                           kMostTrendSamples));
+  content.samples.reserve(std::min(
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), kMostTrendLines));
   bool first = true;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;  // cut off in a line
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto end = text.find('\n', at);
+    if (end == std::string_view::npos) break;  // broken off: the next append cuts it off
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (first) {
       if (line != kFirstLine) return std::nullopt;
@@ -77,12 +78,19 @@ std::optional<std::vector<TrendSample>> ParseTrendFile(std::string_view text) {
       continue;
     }
     const auto sample = SampleLine(line);
+    std::vector<TrendSample>& samples = content.samples;
     // Oldest first, or it is not a file of ours.
     if (!sample || (!samples.empty() && sample->time < samples.back().time)) return std::nullopt;
-    samples.push_back(*sample);
+    ++content.lines;
+    if (!samples.empty() && sample->time == samples.back().time) {
+      samples.back() = *sample;
+    } else {
+      samples.push_back(*sample);
+    }
   }
   if (first) return std::nullopt;
-  return samples;
+  content.wholeBytes = at;
+  return content;
 }
 
 std::string TrendFileText(const std::vector<TrendSample>& samples) {
@@ -90,13 +98,16 @@ std::string TrendFileText(const std::vector<TrendSample>& samples) {
   // Room for lines of ordinary figures at once (growing would copy).
   text.reserve(text.size() + 1 + samples.size() * 40);
   text += '\n';
-  for (const TrendSample& sample : samples) {
-    text.append(std::to_string(sample.time)).append(" ");
-    text.append(std::to_string(sample.fill.logPages)).append(" ");
-    text.append(std::to_string(sample.fill.usedPages)).append(" ");
-    text.append(std::to_string(sample.fill.savePoints)).append("\n");
-  }
+  for (const TrendSample& sample : samples) text.append(TrendSampleLine(sample)).append("\n");
   return text;
+}
+
+std::string TrendSampleLine(const TrendSample& sample) {
+  std::string line = std::to_string(sample.time);
+  line.append(" ").append(std::to_string(sample.fill.logPages));
+  line.append(" ").append(std::to_string(sample.fill.usedPages));
+  line.append(" ").append(std::to_string(sample.fill.savePoints));
+  return line;
 }
 
 std::vector<TrendSample> SamplesToKeep(const std::vector<TrendSample>& stored,
@@ -113,6 +124,18 @@ std::vector<TrendSample> SamplesToKeep(const std::vector<TrendSample>& stored,
   }
   kept.push_back(now);
   return kept;
+}
+
+bool CanAppend(const std::optional<TrendFileContent>& file, const TrendSample& now,
+               std::size_t lineBytes) {
+  if (!file) return false;
+  if (!file->samples.empty() && now.time < file->samples.back().time) return false;
+  return file->lines + 1 <= kMostTrendLines &&
+         file->wholeBytes + lineBytes + 1 <= kLargestTrendFile;
+}
+
+bool ShouldCompact(const TrendFileContent& file, std::size_t kept) {
+  return file.lines + 1 > 2 * kept;
 }
 
 }  // namespace vendralith

@@ -5,14 +5,16 @@
 
 A folder holds the trend fixture's landscape, the profiles and a file of
 Vendralith.Trend for PRD seeded with samples of the last hours. In each of
---rounds rounds two scans of PRD with ",TREND" start at once. After each
-round the file must be exactly of its form (first line "Vendralith trend 1",
-then "<UTC seconds> <L> <U> <S>" per line, oldest first), must still hold
-every seeded sample and every sample of an earlier round (only a sample of
-the very second a later scan ran may go, as the file's rule says), and must
-have gained a sample; both scans must answer with exit code 0 and a
-LogFullIn channel. The first problems are printed; the exit code is 1 when
-there is any.
+--rounds rounds two scans of PRD with ",TREND" start at once; each adds its
+sample as a line at the end of the file, and now and then one compacts it
+(writes it anew with what is kept). After each round the file must be
+exactly of its form (first line "Vendralith trend 1", then
+"<UTC seconds> <L> <U> <S>" per line, oldest first, every line with its
+line end), must still hold every seeded sample and every sample of an
+earlier round (of the lines of one second only the last counts, as the
+file's rule says), and must hold a sample of this round; both scans must
+answer with exit code 0 and a LogFullIn channel. The first problems are
+printed; the exit code is 1 when there is any.
 
 With --wine the Windows executable of --bin-dir runs under Wine in PREFIX,
 in a folder on its drive C:, through the simulated library's librfc32.dll
@@ -60,10 +62,15 @@ def samples_of(text):
     return samples
 
 
+def counted(samples):
+    """The samples that count, by their second: of one second the last line."""
+    return {sample[0]: sample for sample in samples}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     add_program_options(parser)
-    parser.add_argument("--rounds", type=int, default=50)
+    parser.add_argument("--rounds", type=int, default=200)
     options = parser.parse_args()
     environment, temp_parent = program_environment(parser, options)
 
@@ -117,18 +124,20 @@ def main():
             if samples is None:
                 problems.append(f"round {round_number}: the file is not of its form")
                 break
-            # A sample of the second a scan of this round ran may go: the later
-            # scan drops what is not older than itself.
-            lost = [s for s in kept if s[0] < started and s not in samples]
+            # A sample of the second a scan of this round ran may give way to
+            # a later one of that second.
+            now_counted = counted(samples)
+            lost = [s for second, s in counted(kept).items()
+                    if second < started and now_counted.get(second) != s]
             if lost:
                 problems.append(f"round {round_number}: lost {lost[:3]}")
-            if len(samples) <= len([s for s in kept if s[0] < started]):
+            if not any(second >= started for second in now_counted):
                 problems.append(f"round {round_number}: no sample was added")
             kept = samples
 
     for problem in problems[:SHOWN_PROBLEMS]:
         print(problem)
-    print(f"{options.rounds} rounds of two scans at once; the file holds {len(kept)} samples; "
+    print(f"{options.rounds} rounds of two scans at once; the file holds {len(kept)} lines; "
           f"{len(problems)} problems"
           + (f"; {broken} Wine starts broke down and did not count" if broken else ""))
     return 1 if problems else 0
