@@ -18,7 +18,11 @@ printed; the exit code is 1 when there is any.
 
 With --wine the Windows executable of --bin-dir runs under Wine in PREFIX,
 in a folder on its drive C:, through the simulated library's librfc32.dll
-beside it. A start that broke down under Wine (broken_wine_start in
+beside it. There, in every other tenth of the rounds, test-helpers/
+hold-file.exe of --bin-dir holds the trend file open as a virus scanner
+would, without letting it be renamed over: a compaction then fails and the
+scan appends instead, and no sample may be lost. The closing line counts
+the compactions seen (the file shrank) with and without the file held. A start that broke down under Wine (broken_wine_start in
 tests/e2e/run_case.py) never reached the file: it does not count, and the
 closing line names how many did.
 """
@@ -102,10 +106,23 @@ def main():
                          program.parent)
             command[:0] = wine_command(environment)
 
+        hold_command = None
+        if options.wine:
+            hold_command = wine_command(environment) + [
+                str(options.bin_dir.resolve() / "test-helpers" / "hold-file.exe"),
+                str(TREND_FILE).replace("/", "\\")]
         problems = []
         broken = 0
+        compactions = {False: 0, True: 0}  # by whether the file was held
         kept = list(seeded)
         for round_number in range(options.rounds):
+            held = hold_command is not None and (round_number * 10 // options.rounds) % 2 == 1
+            holder = None
+            if held:
+                holder = subprocess.Popen(hold_command, cwd=work, env=environment,
+                                          stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                if holder.stdout.readline().strip() != b"held":
+                    problems.append(f"round {round_number}: hold-file.exe did not hold the file")
             started = int(time.time())
             scans = [subprocess.Popen(command, cwd=work, env=environment, stdout=subprocess.PIPE,
                                       stderr=subprocess.PIPE) for _ in range(2)]
@@ -120,6 +137,9 @@ def main():
                                     f"output {stdout[-200:]!r}")
                 if sanitizer_report(stderr):
                     problems.append(f"round {round_number}: {stderr.decode('latin-1')}")
+            if holder:
+                holder.stdin.close()
+                holder.wait(timeout=SCAN_TIMEOUT)
             samples = samples_of((work / TREND_FILE).read_bytes().decode("latin-1"))
             if samples is None:
                 problems.append(f"round {round_number}: the file is not of its form")
@@ -133,12 +153,16 @@ def main():
                 problems.append(f"round {round_number}: lost {lost[:3]}")
             if not any(second >= started for second in now_counted):
                 problems.append(f"round {round_number}: no sample was added")
+            if len(samples) < len(kept):
+                compactions[held] += 1
             kept = samples
 
     for problem in problems[:SHOWN_PROBLEMS]:
         print(problem)
     print(f"{options.rounds} rounds of two scans at once; the file holds {len(kept)} lines; "
-          f"{len(problems)} problems"
+          f"{compactions[False]} compactions"
+          + (f", {compactions[True]} with the file held" if options.wine else "")
+          + f"; {len(problems)} problems"
           + (f"; {broken} Wine starts broke down and did not count" if broken else ""))
     return 1 if problems else 0
 
