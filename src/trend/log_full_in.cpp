@@ -12,7 +12,7 @@ LogFullIn AskLogFullIn(const LogFullInRequest& request) {
   answer.fileName = TrendFileName(request.systemId, request.databaseHost);
   const TrendSample sample{UtcSeconds(), request.fill};
   const StoredTrend stored = StoreSample(request.folder, answer.fileName, sample, request.waitsEnd);
-  answer.value = HoursText(TenthsUntilFull(stored.earlier, sample, request.warningHours));
+  answer.value = HoursText(TenthsUntilFull(stored.Earlier(), sample, request.warningHours));
   answer.note = StateProblemText(stored.problem);
   answer.notKeeping = stored.problem != StateProblem::None && !IsMomentary(stored.problem);
   return answer;

@@ -7,6 +7,7 @@
 #define VENDRALITH_TREND_TREND_FILE_H
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,10 +54,14 @@ std::string TrendFileText(const std::vector<TrendSample>& samples);
 // One sample's line, without its line end.
 std::string TrendSampleLine(const TrendSample& sample);
 
-// What the file keeps after this scan: the stored samples of the last six
-// hours that are older than it, at most the newest 1,999, then its own.
-std::vector<TrendSample> SamplesToKeep(const std::vector<TrendSample>& stored,
-                                       const TrendSample& now);
+// The stored samples (oldest first, as a file holds them) that count for
+// this scan: those of the last six hours that are older than it, at most
+// the newest 1,999. A part of stored.
+std::span<const TrendSample> EarlierToKeep(std::span<const TrendSample> stored,
+                                           const TrendSample& now);
+
+// What the file keeps after this scan: EarlierToKeep, then its own.
+std::vector<TrendSample> SamplesToKeep(std::span<const TrendSample> stored, const TrendSample& now);
 
 // Whether this scan's line can go at the end of the file as it stands: the
 // file is of its form, the sample is not older than its last one (a clock

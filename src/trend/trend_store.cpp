@@ -12,10 +12,16 @@ namespace {
 // has room: the samples stay in it, and a later scan compacts.
 StateProblem Keep(StateFolder& folder, const std::string& fileName,
                   const std::optional<TrendFileContent>& file, const TrendSample& sample,
-                  const std::vector<TrendSample>& kept) {
+                  std::span<const TrendSample> earlier) {
   const std::string line = TrendSampleLine(sample);
   const bool canAppend = CanAppend(file, sample, line.size());
-  if (canAppend && !ShouldCompact(*file, kept.size())) return folder.AppendLine(fileName, line);
+  if (canAppend && !ShouldCompact(*file, earlier.size() + 1)) {
+    return folder.AppendLine(fileName, line);
+  }
+  std::vector<TrendSample> kept;
+  kept.reserve(earlier.size() + 1);
+  kept.assign(earlier.begin(), earlier.end());
+  kept.push_back(sample);
   const StateProblem compacted = folder.Replace(fileName, TrendFileText(kept));
   if (compacted == StateProblem::None || !canAppend) return compacted;
   return folder.AppendLine(fileName, line);
@@ -35,13 +41,17 @@ StoredTrend StoreSample(const std::string& folder, const std::string& fileName,
   // written has no line end yet.
   const std::optional<std::string> bytes = state.Read(fileName, kLargestTrendFile);
   // Damaged, or none of ours: as if empty, and written anew.
-  const std::optional<TrendFileContent> file =
+  std::optional<TrendFileContent> file =
       bytes ? ParseTrendFile(*bytes) : std::optional<TrendFileContent>();
-  static const std::vector<TrendSample> kNone;
-  std::vector<TrendSample> kept = SamplesToKeep(file ? file->samples : kNone, sample);
-  if (state.Locked()) stored.problem = Keep(state, fileName, file, sample, kept);
-  kept.pop_back();  // this scan's own
-  stored.earlier = std::move(kept);
+  if (!file) {
+    if (state.Locked()) stored.problem = Keep(state, fileName, std::nullopt, sample, {});
+    return stored;
+  }
+  const std::span<const TrendSample> earlier = EarlierToKeep(file->samples, sample);
+  if (state.Locked()) stored.problem = Keep(state, fileName, file, sample, earlier);
+  stored.first = static_cast<std::size_t>(earlier.data() - file->samples.data());
+  stored.count = earlier.size();
+  stored.read = std::move(file->samples);  // the same storage: the part stays
   return stored;
 }
 

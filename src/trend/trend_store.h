@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,17 @@
 namespace vendralith {
 
 struct StoredTrend {
-  // The samples of the file that the estimate goes by, oldest first: those
-  // SamplesToKeep keeps, without this scan's. None when the file was
-  // missing or damaged.
-  std::vector<TrendSample> earlier;
+  // What the file held, oldest first; none when it was missing or damaged.
+  std::vector<TrendSample> read;
+  // The part of read that the estimate goes by (EarlierToKeep).
+  std::size_t first = 0;
+  std::size_t count = 0;
   // Why the sample could not be kept; None when it was.
   StateProblem problem = StateProblem::None;
+
+  std::span<const TrendSample> Earlier() const {
+    return std::span<const TrendSample>(read).subspan(first, count);
+  }
 };
 
 // Reads the samples of fileName in folder (a Windows path) and keeps the

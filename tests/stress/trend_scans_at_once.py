@@ -22,7 +22,9 @@ beside it. There, in every other tenth of the rounds, test-helpers/
 hold-file.exe of --bin-dir holds the trend file open as a virus scanner
 would, without letting it be renamed over: a compaction then fails and the
 scan appends instead, and no sample may be lost. The closing line counts
-the compactions seen (the file shrank) with and without the file held. A start that broke down under Wine (broken_wine_start in
+the compactions seen (the file shrank) with and without the file held, and
+the rounds with the file held after which it was past the bound at which a
+scan compacts (so a compaction was refused). A start that broke down under Wine (broken_wine_start in
 tests/e2e/run_case.py) never reached the file: it does not count, and the
 closing line names how many did.
 """
@@ -114,6 +116,7 @@ def main():
         problems = []
         broken = 0
         compactions = {False: 0, True: 0}  # by whether the file was held
+        refused = 0  # rounds with the file held, after which it is past its bound
         kept = list(seeded)
         for round_number in range(options.rounds):
             held = hold_command is not None and (round_number * 10 // options.rounds) % 2 == 1
@@ -155,13 +158,17 @@ def main():
                 problems.append(f"round {round_number}: no sample was added")
             if len(samples) < len(kept):
                 compactions[held] += 1
+            elif held and len(samples) > 2 * len(now_counted):
+                # Past its bound the scan compacts: the held file refused it.
+                refused += 1
             kept = samples
 
     for problem in problems[:SHOWN_PROBLEMS]:
         print(problem)
     print(f"{options.rounds} rounds of two scans at once; the file holds {len(kept)} lines; "
           f"{compactions[False]} compactions"
-          + (f", {compactions[True]} with the file held" if options.wine else "")
+          + (f", {compactions[True]} with the file held, {refused} rounds past the bound "
+             "with it held" if options.wine else "")
           + f"; {len(problems)} problems"
           + (f"; {broken} Wine starts broke down and did not count" if broken else ""))
     return 1 if problems else 0

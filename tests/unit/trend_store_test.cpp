@@ -14,16 +14,20 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
+std::vector<TrendSample> Earlier(const StoredTrend& stored) {
+  return {stored.Earlier().begin(), stored.Earlier().end()};
+}
+
 const TrendSample kFirst{1000, {64000, 33000, 12}};
 const TrendSample kSecond{1300, {64000, 33100, 13}};
 
 TEST(StoreSample, MakesTheFolderAndKeepsEachScansSample) {
   const fs::path folder = NewTestPath("trend_store");
   const StoredTrend first = StoreSample(folder.string(), "PRD_db.txt", kFirst, std::nullopt);
-  EXPECT_TRUE(first.earlier.empty());
+  EXPECT_TRUE(Earlier(first).empty());
   EXPECT_EQ(first.problem, StateProblem::None);
   const StoredTrend second = StoreSample(folder.string(), "PRD_db.txt", kSecond, std::nullopt);
-  EXPECT_EQ(second.earlier, std::vector<TrendSample>{kFirst});
+  EXPECT_EQ(Earlier(second), std::vector<TrendSample>{kFirst});
   EXPECT_EQ(FileBytes(folder / "PRD_db.txt"),
             "Vendralith trend 1\n1000 64000 33000 12\n1300 64000 33100 13\n");
   fs::remove_all(folder);
@@ -73,7 +77,7 @@ TEST(StoreSample, AppendsALineUntilTheFileWouldHoldTwiceWhatIsKept) {
     PutFile(folder / "PRD.txt", c.stored);
     const StoredTrend stored = StoreSample(folder.string(), "PRD.txt", kNow, std::nullopt);
     EXPECT_EQ(stored.problem, StateProblem::None) << c.why;
-    EXPECT_EQ(stored.earlier.size(), c.earlier) << c.why;
+    EXPECT_EQ(stored.count, c.earlier) << c.why;
     EXPECT_EQ(FileBytes(folder / "PRD.txt"), c.expected) << c.why;
   }
   fs::remove_all(folder);
@@ -97,7 +101,7 @@ TEST(StoreSample, WithTheLockHeldReadsTheFileAndWritesNothing) {
                               ? std::optional(std::chrono::steady_clock::now() + *c.deadlineIn)
                               : std::nullopt;
     const StoredTrend stored = StoreSample(folder.string(), "PRD.txt", kSecond, waitsEnd, c.wait);
-    EXPECT_EQ(stored.earlier, std::vector<TrendSample>{kFirst});
+    EXPECT_EQ(Earlier(stored), std::vector<TrendSample>{kFirst});
     EXPECT_EQ(stored.problem, c.expected);
     EXPECT_EQ(FileBytes(folder / "PRD.txt"), "Vendralith trend 1\n1000 64000 33000 12\n");
   }
@@ -109,7 +113,7 @@ TEST(StoreSample, AFolderThatCannotBeMadeKeepsNothingAndSaysSo) {
   PutFile(parent, "a file where the folder's parent would be");
   const StoredTrend stored =
       StoreSample((parent / "Vendralith.Trend").string(), "PRD.txt", kSecond, std::nullopt);
-  EXPECT_TRUE(stored.earlier.empty());
+  EXPECT_TRUE(Earlier(stored).empty());
   EXPECT_EQ(stored.problem, StateProblem::FolderUnwritable);
   fs::remove(parent);
 }
