@@ -22,7 +22,8 @@ own, which the ratio includes). And the scan through librfc32.dll with
 ",TREND" and a full six-hour trend file (bench.py's fixture: PRD above half
 used, 360 samples a minute apart, seeded anew before each run) against the
 same scan without the keyword in the same folder, in the same alternating
-runs. A 32-bit build runs natively where this
+runs. A start that broke down under Wine (broken_wine_start of
+tests/e2e/run_case.py) is made once more. A 32-bit build runs natively where this
 machine can run 32-bit programs, else through qemu-i386 (see
 tests/windows/wine32_route.py), and the output's first line for it says which;
 where neither can, it is skipped, and the output says so. A tool to read, not a test:
@@ -40,7 +41,8 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 EXAMPLES = REPO / "examples"
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
-from run_case import pe_bitness, prepare_wine_prefix, wine_command, wine_environment  # noqa: E402
+from run_case import (  # noqa: E402
+    broken_wine_start, pe_bitness, prepare_wine_prefix, wine_command, wine_environment)
 
 # The multi-system runs: PRD listed this often, each answer this late.
 PARALLEL_SYSTEMS = 20
@@ -119,12 +121,15 @@ def bench(build, bitness, runs, route_environment):
         for run in range(runs + 1):
             seed_trend_file(trend)
             for name, (program, folder, arguments) in scans.items():
-                started = time.perf_counter()
-                result = subprocess.run([*wine_command(environment), str(program), *arguments],
-                                        cwd=folder, env=environment, capture_output=True)
-                elapsed = time.perf_counter() - started
+                for _ in range(2):  # a second start for one that broke down (Wine's, not ours)
+                    started = time.perf_counter()
+                    result = subprocess.run([*wine_command(environment), str(program), *arguments],
+                                            cwd=folder, env=environment, capture_output=True)
+                    elapsed = time.perf_counter() - started
+                    if not broken_wine_start(result.returncode, result.stdout, result.stderr):
+                        break
                 if result.returncode != 0 or b"<Text>(PRD) LogStates: " not in result.stdout or (
-                        "TREND" in name and (b"LogFullIn" in result.stdout) != name.startswith("with")):
+                        "TREND" in name and (b"LogFullIn" in result.stdout) != (name == "with ,TREND")):
                     print(f"{name}: unexpected answer, exit {result.returncode}: "
                           f"{result.stdout[:200]!r}")
                     return 1
