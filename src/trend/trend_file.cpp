@@ -29,14 +29,15 @@ std::string_view TrimBlanks(std::string_view text) {
 // zero) at at, and moves at past it. By hand rather than through
 // std::from_chars: every scan reads every line of its file.
 bool ReadNumber(const char*& at, const char* end, std::int64_t& number) {
-  constexpr std::size_t kMostDigits = 19;  // of the largest std::int64_t
+  constexpr std::ptrdiff_t kMostDigits = 19;  // of the largest std::int64_t
   const char* const start = at;
-  std::uint64_t value = 0;  // 19 digits never overflow it
+  // 19 digits never overflow it; more may wrap, and are refused for their length.
+  std::uint64_t value = 0;
   for (; at != end && *at >= '0' && *at <= '9'; ++at) {
-    if (static_cast<std::size_t>(at - start) == kMostDigits) return false;
     value = value * 10 + static_cast<std::uint64_t>(*at - '0');
   }
-  if (at == start || (*start == '0' && at - start > 1) ||
+  const std::ptrdiff_t digits = at - start;
+  if (digits == 0 || digits > kMostDigits || (*start == '0' && digits > 1) ||
       value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
     return false;
   }
