@@ -61,7 +61,8 @@ bench: deps
 # Under Wine, a scan of the Windows sensor that loads librfc32.dll against the
 # same sensor with the simulated library linked in, a scan through
 # sapnwrfc.dll against the one through librfc32.dll, and a multi-system run
-# one system after another against ,PARALLEL=8, side by side, for the 64-bit
+# one system after another against ,PARALLEL=8, and a scan with ,TREND and a
+# full trend file against the same scan without, side by side, for the 64-bit
 # program and the 32-bit one (through qemu-i386 where the kernel cannot run
 # 32-bit programs).
 bench-windows: windows

@@ -123,7 +123,7 @@ void ResultDocument::WriteChannel(std::string_view name, std::string_view value,
 }
 
 void ResultDocument::WriteHoursChannel(std::string_view name, std::string_view value,
-                                       HourLimits limits) {
+                                       HourLimits limits, bool warning) {
   if (mode_ == OutputMode::ScriptV2) {
     ++channelCounter_;
     ScriptChannel channel;
@@ -131,6 +131,7 @@ void ResultDocument::WriteHoursChannel(std::string_view name, std::string_view v
     channel.value = value;
     channel.hours = true;
     channel.hourLimits = limits;
+    channel.warning = warning;
     script_.channels.push_back(std::move(channel));
     return;
   }
@@ -140,7 +141,10 @@ void ResultDocument::WriteHoursChannel(std::string_view name, std::string_view v
   }
   ++channelCounter_;
   text_ += "\n<Result><Channel>" + EscapeXml(name) + "</Channel>";
-  text_ += "\n<Unit>TimeHours</Unit>\n<Float>1</Float>\n<LimitMode>1</LimitMode>";
+  text_ += "\n<Unit>TimeHours</Unit>\n<Float>1</Float>";
+  // Where PRTG's EXE/XML format lists it: after the value's form, before the limits.
+  if (warning) text_ += "\n<Warning>1</Warning>";
+  text_ += "\n<LimitMode>1</LimitMode>";
   text_ += "\n<LimitMinWarning>" + std::to_string(limits.minWarning) + "</LimitMinWarning>";
   text_ += "\n<LimitMinError>" + std::to_string(limits.minError) + "</LimitMinError>";
   text_ += "\n<Value>" + EscapeXml(value) + "</Value></Result>\n";

@@ -35,8 +35,12 @@ class ResultDocument {
   void CloseDocument();
   void WriteChannel(std::string_view name, std::string_view value, std::string_view unit);
   // A channel of hours with one decimal: in the XML dialects with the unit
-  // of hours and its limits, in the line dialects with the unit "h".
-  void WriteHoursChannel(std::string_view name, std::string_view value, HourLimits limits);
+  // of hours and its limits, in the line dialects with the unit "h". With
+  // warning, the host is to warn whatever the value (the XML dialects' flag,
+  // Script v2's status; the line dialects have none, the document's text
+  // says why).
+  void WriteHoursChannel(std::string_view name, std::string_view value, HourLimits limits,
+                         bool warning = false);
   // Replaces the whole document with the error document (the same bytes in
   // every dialect but Script v2, whose error document is JSON).
   void MakeErrorDocument(std::string_view message);

@@ -60,6 +60,13 @@ void SetDeadlineEnding(DeadlineEnding ending, EndingHolds holds) {
   Replace(state, std::move(ending), holds);
 }
 
+void WithdrawDeadlineEnding() {
+  OutputState& state = State();
+  const std::lock_guard<std::mutex> hold(state.lock);
+  state.ending.reset();
+  state.holds = EndingHolds::UntilReplaced;
+}
+
 void WriteOutThen(std::string_view text, DeadlineEnding ending) {
   OutputState& state = State();
   const std::lock_guard<std::mutex> hold(state.lock);

@@ -37,6 +37,10 @@ enum class EndingHolds {
 // Replaces the deadline's ending. Until the first, the deadline waits.
 void SetDeadlineEnding(DeadlineEnding ending, EndingHolds holds = EndingHolds::UntilReplaced);
 
+// Withdraws the ending: the deadline waits for the next. For a step that
+// ends by the deadline by itself, after which the run answers at once.
+void WithdrawDeadlineEnding();
+
 // Writes text and replaces the ending in one step: no deadline comes between.
 void WriteOutThen(std::string_view text, DeadlineEnding ending);
 

@@ -168,25 +168,26 @@ bool ChannelInPerCent(const std::string& channel, bool percent) {
   });
 }
 
-LogStatisticsOutcome QueryLogStatistics(RfcSession& session, const LogStatisticsRequest& request,
-                                        ResultDocument& document) {
+LogStatisticsOutcome QueryLogStatistics(RfcSession& session) {
   LogStatisticsOutcome outcome;
-  const std::vector<StatisticsRow> rows = AskRows(session, outcome);
-  if (outcome.Ok()) {
-    outcome.fill = LogFillOf(rows);
-    document.OpenDocument();
-    document.OpenText();
-    document.AppendText(LogStateText(request.destination, rows));
-    document.CloseText();
-    WriteOut(document.Text());
-    document.Clear();
-    for (const Channel& channel :
-         SingleSystemChannels(rows, PercentChosen(request.parameterString))) {
-      document.WriteChannel(channel.name, channel.value, channel.unit);
-    }
-  }
-  session.ReleaseLogStatistics();
+  outcome.rows = AskRows(session, outcome);
+  if (outcome.Ok()) outcome.fill = LogFillOf(outcome.rows);
   return outcome;
+}
+
+void WriteLogStatistics(const LogStatisticsOutcome& statistics, const LogStatisticsRequest& request,
+                        std::string_view textEnd, ResultDocument& document) {
+  document.OpenDocument();
+  document.OpenText();
+  document.AppendText(LogStateText(request.destination, statistics.rows));
+  document.AppendText(textEnd);
+  document.CloseText();
+  WriteOut(document.Text());
+  document.Clear();
+  for (const Channel& channel :
+       SingleSystemChannels(statistics.rows, PercentChosen(request.parameterString))) {
+    document.WriteChannel(channel.name, channel.value, channel.unit);
+  }
 }
 
 ListingChannelOutcome QueryListingChannel(RfcSession& session,

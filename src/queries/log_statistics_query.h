@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/result_document.h"
@@ -27,6 +28,9 @@ struct Channel {
   // A channel of hours left (LogFullIn), with its limits; its unit is the
   // document's for hours then.
   std::optional<HourLimits> hourLimits = std::nullopt;
+  // The host is to warn whatever the value: the store cannot keep the
+  // samples of LogFullIn.
+  bool warning = false;
 };
 
 // The channel and the item of the hours until the log area is full.
@@ -68,13 +72,19 @@ struct LogStatisticsRequest {
 };
 
 struct LogStatisticsOutcome : QueryOutcome {
+  std::vector<StatisticsRow> rows;
   std::optional<LogFill> fill;  // the figures of the log area, where the rows have them
 };
 
-// Asks ADA_LOG_STATISTICS for a single-system run: prints the document's
-// opening and log-state text, then leaves the channels in the document.
-LogStatisticsOutcome QueryLogStatistics(RfcSession& session, const LogStatisticsRequest& request,
-                                        ResultDocument& document);
+// Asks ADA_LOG_STATISTICS for a single-system run. The tables stay until
+// session.ReleaseLogStatistics(), which comes after the document's opening
+// is printed, whatever the answer.
+LogStatisticsOutcome QueryLogStatistics(RfcSession& session);
+
+// Prints the document's opening and the log-state text, which ends in
+// textEnd, then leaves the channels of the rows in the document.
+void WriteLogStatistics(const LogStatisticsOutcome& statistics, const LogStatisticsRequest& request,
+                        std::string_view textEnd, ResultDocument& document);
 
 struct ListingChannelRequest {
   std::string itemName;     // the channel to report

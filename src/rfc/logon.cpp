@@ -3,7 +3,6 @@
 #include "logon_guard/logon_guard.h"
 #include "rfc/connection.h"
 #include "rfc/destination_entry.h"
-#include "rfc/scan_locks.h"
 #include "system/clock.h"
 #include "system/secret_text.h"
 
@@ -40,9 +39,8 @@ namespace {
 LogonOutcome GuardedLogOn(RfcSession& session, const SystemEntry& entry,
                           const std::string& parameterString, bool consoleMode,
                           const CallLog& callLog, const LogonGuardSettings& guard) {
-  const GuardedLogon logon{
-      guard.folder,     entry.destination,           entry.client, entry.user, entry.password,
-      guard.pauseHours, FolderScanLocks().WaitsEnd()};
+  const GuardedLogon logon{guard.folder,   entry.destination, entry.client,  entry.user,
+                           entry.password, guard.pauseHours,  guard.waitsEnd};
   const LogonPass pass = CheckLogonPause(logon, UtcSeconds());
   if (pass.paused) {
     callLog.Write(0, "logon paused", pass.message);

@@ -6,6 +6,7 @@
 #ifndef VENDRALITH_RFC_LOGON_H
 #define VENDRALITH_RFC_LOGON_H
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,10 @@ std::string SingleSignOnRefusal(const SystemEntry& entry,
 struct LogonGuardSettings {
   std::string folder;  // the logon folder as an absolute path (LogonFolderPath)
   int pauseHours = kDefaultLogonPauseHours;
+  // Where the wait for the folder's lock ends at the latest: shortly before
+  // the run's deadline, as the trend store's (StateWaitsEnd). None in a
+  // scan process, whose run answers by the deadline itself.
+  std::optional<std::chrono::steady_clock::time_point> waitsEnd;
 };
 
 // Logs on for the entry through the session (SapRfc.<DEST> of the current

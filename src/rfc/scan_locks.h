@@ -36,8 +36,6 @@ class ScanLocks {
 
   // No wait goes past this moment: the run's deadline.
   void EndWaitsBy(std::chrono::steady_clock::time_point deadline) { waitsEnd_ = deadline; }
-  // That moment, for the waits of the run's other locks; nothing without a deadline.
-  std::optional<std::chrono::steady_clock::time_point> WaitsEnd() const { return waitsEnd_; }
 
   // Shared with every other scan from the first logon until the last read
   // of the trace. Only the first call tries (and waits): a multi-system run

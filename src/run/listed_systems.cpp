@@ -4,6 +4,7 @@
 #include "rfc/logon.h"
 #include "rfc/scan_locks.h"
 #include "run/error_ending.h"
+#include "run/run_deadline.h"
 #include "system/clock.h"
 #include "system/utf8_text.h"
 #include "trend/log_full_in.h"
@@ -43,8 +44,10 @@ ListedSystems::ListedSystems(RunContext& run, const Listing& listing, ListingOut
       listing_(listing),
       output_(output),
       serverList_(listing.serverList),
-      trendFolder_(listing.itemName == kLogFullInChannel ? TrendFolderPath() : std::string()),
-      logonFolder_(LogonFolderPath()) {}
+      logFullIn_{listing.itemName == kLogFullInChannel ? TrendFolderPath() : std::string(),
+                 run.settings.trendHours, StateWaitsEnd(run.started, run.settings.timeoutSeconds)},
+      logonGuard_{LogonFolderPath(), run.settings.logonPauseHours,
+                  StateWaitsEnd(run.started, run.settings.timeoutSeconds)} {}
 
 std::optional<ListedSystem> ListedSystems::Next() {
   while (!serverList_.empty()) {
@@ -70,9 +73,8 @@ std::optional<ListedSystem> ListedSystems::Next() {
     system.request.consoleMode = settings.consoleMode;
     system.request.itemName = listing_.itemName;
     system.request.displayName = SystemDisplayName(listing_.displayNameKind, profileName, entry);
-    system.request.trendHours = settings.trendHours;
-    system.request.trendFolder = trendFolder_;
-    system.request.logonGuard = {logonFolder_, settings.logonPauseHours};
+    system.request.logFullIn = logFullIn_;
+    system.request.logonGuard = logonGuard_;
     // Only console mode shows it: the clock is read per system only there.
     system.number = output_.AddScanned(
         settings.consoleMode ? EntrySummary(ClockTime(), profileName, entry) : std::string(),

@@ -50,9 +50,9 @@ class ListedSystems {
   // The names not yet taken. A view that moves forward, so each system costs
   // the same however long the list is.
   std::string_view serverList_;
-  bool libraryNamed_ = false;  // on the console and in the call log, once
-  std::string trendFolder_;    // for the item LogFullIn
-  std::string logonFolder_;    // the logon guard's, as an absolute path
+  bool libraryNamed_ = false;      // on the console and in the call log, once
+  LogFullInQuestion logFullIn_;    // for the item LogFullIn
+  LogonGuardSettings logonGuard_;  // the same for every system
 };
 
 }  // namespace vendralith

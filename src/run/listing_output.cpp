@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "run/log_full_in_channel.h"
 #include "system/clock.h"
 #include "system/text_helpers.h"
 
@@ -24,15 +25,17 @@ unsigned ListedSystems(std::string_view serverList) {
   return static_cast<unsigned>(ends) + (serverList.back() == '#' ? 0 : 1);
 }
 
-// The summary text and the closing of the document, as printed.
+// The summary text and the closing of the document, as printed. The text
+// ends in why the trend store cannot keep samples, where it cannot.
 std::string SummaryPart(ResultDocument& document, const std::string& itemName, unsigned systems,
-                        unsigned processed, unsigned failed) {
+                        unsigned processed, unsigned failed, const std::string& samplesNotKept) {
   // Nothing a failed query left behind may stand before the summary.
   document.Clear();
   document.OpenText();
   document.AppendText("(***) " + itemName + ": NoSystems=" + std::to_string(systems) +
                       ", Processed=" + std::to_string(processed) +
                       ", Failed=" + std::to_string(failed));
+  if (!samplesNotKept.empty()) document.AppendText(SamplesNotKeptText(samplesNotKept));
   document.CloseText();
   document.CloseDocument();
   return document.TextOnLines();
@@ -50,7 +53,7 @@ std::string TooManyChannelsLine(unsigned channels) {
 std::string ChannelPart(ResultDocument& document, const Channel& channel) {
   document.Clear();
   if (channel.hourLimits) {
-    document.WriteHoursChannel(channel.name, channel.value, *channel.hourLimits);
+    document.WriteHoursChannel(channel.name, channel.value, *channel.hourLimits, channel.warning);
   } else {
     document.WriteChannel(channel.name, channel.value, channel.unit);
   }
@@ -144,6 +147,7 @@ std::optional<RunEnding> ListingOutput::Apply(ScanReport& report) {
                          ExitCode::ErrorDocument};
       }
       system.found = std::move(report.found);
+      if (samplesNotKept_.empty()) samplesNotKept_ = system.found.samplesNotKept;
       if (system.found.channel) {
         ++channels_;
         Print(ChannelPart(document_, *system.found.channel));
@@ -192,7 +196,8 @@ std::string ListingOutput::StateLine(const Pending& system, const char* state) c
 }
 
 void ListingOutput::PrintSummary() {
-  WriteLastOut(SummaryPart(document_, itemName_, count_.systems, count_.processed, count_.failed),
+  WriteLastOut(SummaryPart(document_, itemName_, count_.systems, count_.processed, count_.failed,
+                           samplesNotKept_),
                ExitCode::Success);
   if (consoleMode_) {
     // The limit is PRTG's, which reads the XML dialects.
@@ -206,6 +211,7 @@ void ListingOutput::PrintSummary() {
 DeadlineEnding ListingOutput::AtDeadline() const {
   Counters count = count_;
   ResultDocument document = document_;
+  std::string samplesNotKept = samplesNotKept_;
   std::string text;
   for (const Pending& system : pending_) {
     if (&system == &pending_.front()) {
@@ -218,6 +224,7 @@ DeadlineEnding ListingOutput::AtDeadline() const {
     // that would end the run is left out.
     ResultDocument ownDocument = document;
     Counters ownCount = count;
+    std::string ownNotKept = samplesNotKept;
     std::string part;
     SystemFound found;
     bool done = false;
@@ -234,6 +241,7 @@ DeadlineEnding ListingOutput::AtDeadline() const {
         case ScanReport::Kind::Found:
           endsRun = endsRun || !report.found.runEnding.empty();
           found = report.found;
+          if (ownNotKept.empty()) ownNotKept = found.samplesNotKept;
           if (found.channel) part += ChannelPart(ownDocument, *found.channel);
           break;
         case ScanReport::Kind::Done:
@@ -253,10 +261,11 @@ DeadlineEnding ListingOutput::AtDeadline() const {
     text += part;
     document = std::move(ownDocument);
     count = ownCount;
+    samplesNotKept = std::move(ownNotKept);
   }
   // The systems still listed, unfinished, left out or not started, count as failed.
   text += SummaryPart(document, itemName_, listed_, count.processed,
-                      listed_ - count.processed - count.skipped);
+                      listed_ - count.processed - count.skipped, samplesNotKept);
   return {std::move(text), ExitCode::Success};
 }
 

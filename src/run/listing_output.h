@@ -127,6 +127,9 @@ class ListingOutput {
   unsigned listed_;  // the systems of the listing, for the deadline's summary
   Counters count_;
   unsigned channels_ = 0;  // the channels printed
+  // Why the trend store could not keep a printed system's samples: the first
+  // such reason, which the summary text ends in.
+  std::string samplesNotKept_;
   std::size_t added_ = 0;
   std::deque<Pending> pending_;  // the first is the one being printed
   std::function<void(std::size_t)> complete_;

@@ -1,24 +1,31 @@
 #include "run/log_full_in_channel.h"
 
+#include "queries/log_statistics_query.h"
 #include "trend/log_full_in.h"
 
 namespace vendralith {
 
-std::string LogFullInValue(const std::string& trendFolder, const SystemInfo& info,
-                           const LogFill& fill, HourLimits limits, std::int32_t connection,
-                           const CallLog& callLog) {
+LogFullInAnswer AnswerLogFullIn(const LogFullInQuestion& question, const SystemInfo& info,
+                                const LogFill& fill, std::int32_t connection,
+                                const CallLog& callLog) {
   LogFullInRequest request;
-  request.folder = trendFolder;
+  request.folder = question.trendFolder;
   request.systemId = info.systemId;
   request.databaseHost = info.databaseHost;
   request.fill = fill;
-  request.warningHours = limits.minWarning;
+  request.warningHours = question.hours.minWarning;
+  request.waitsEnd = question.waitsEnd;
   const LogFullIn answer = AskLogFullIn(request);
-  // Not the host's concern: the channel still has its value from what was read.
+  // The channel still has its value from what was read.
   if (!answer.note.empty()) {
     callLog.Write(connection, "trend not kept", answer.fileName + ": " + answer.note);
   }
-  return answer.value;
+  return {answer.value, answer.notKeeping ? answer.note : std::string()};
+}
+
+std::string SamplesNotKeptText(std::string_view reason) {
+  return " - " + std::string(kLogFullInChannel) + ": samples not kept (" + std::string(reason) +
+         ")";
 }
 
 }  // namespace vendralith

@@ -29,6 +29,12 @@ std::string NoAnswerMessage(const std::string& destination, int seconds) {
          " s...";
 }
 
+std::optional<std::chrono::steady_clock::time_point> StateWaitsEnd(
+    std::chrono::steady_clock::time_point started, int seconds) {
+  if (seconds <= 0) return std::nullopt;
+  return started + std::chrono::seconds(seconds) - kAnswerAfterStateWait;
+}
+
 void StartRunDeadline(std::chrono::steady_clock::time_point started, int seconds,
                       std::chrono::milliseconds grace) {
   const auto deadline = started + std::chrono::seconds(seconds);

@@ -74,7 +74,8 @@ void RunSingleSystem(RunContext& run) {
   FolderScanLocks().EnterRfcPart();
   const LogonOutcome logon =
       LogOnAndForgetPassword(session, entry, settings.parameterString, settings.consoleMode,
-                             run.callLog, {LogonFolderPath(), settings.logonPauseHours});
+                             run.callLog, {LogonFolderPath(), settings.logonPauseHours,
+                              StateWaitsEnd(run.started, settings.timeoutSeconds)});
   if (!logon.paused.empty()) EndWithErrorDocument(document, logon.paused);
   if (!logon.ok) {
     EndWithErrorDocument(document, LogonFailedMessage(entry.destination) + logon.note);
@@ -90,21 +91,36 @@ void RunSingleSystem(RunContext& run) {
   LogStatisticsRequest request;
   request.destination = entry.destination;
   request.parameterString = settings.parameterString;
-  // The query prints the document's opening once the statistics have come:
-  // after it, an error document would be a second answer.
+  // The document's opening follows once the statistics have come: after it,
+  // an error document would be a second answer.
   if (deadline) SetDeadlineEnding(noAnswer, EndingHolds::UntilNextWrite);
-  const LogStatisticsOutcome statistics = QueryLogStatistics(session, request, document);
+  const LogStatisticsOutcome statistics = QueryLogStatistics(session);
+  std::optional<LogFullInAnswer> logFullIn;
+  if (statistics.Ok()) {
+    if (settings.trend && statistics.fill) {
+      // The wait for the trend folder's lock ends by the deadline, and the
+      // answer follows at once: the deadline waits for it.
+      if (deadline) WithdrawDeadlineEnding();
+      const LogFullInQuestion question{TrendFolderPath(), settings.trendHours,
+                                       StateWaitsEnd(run.started, settings.timeoutSeconds)};
+      logFullIn = AnswerLogFullIn(question, info, *statistics.fill, session.ConnectionNumber(),
+                                  run.callLog);
+    }
+    WriteLogStatistics(statistics, request,
+                       logFullIn && !logFullIn->notKept.empty()
+                           ? SamplesNotKeptText(logFullIn->notKept)
+                           : std::string(),
+                       document);
+  }
+  session.ReleaseLogStatistics();
   // The real cause goes out before the close: a close that hangs must not
   // leave the host with nothing, or with the deadline's error in its place.
   if (!statistics.Ok()) {
     EndWithErrorDocument(document, statistics.message + session.FailureNote(), &session);
   }
-  if (settings.trend && statistics.fill) {
-    document.WriteHoursChannel(
-        kLogFullInChannel,
-        LogFullInValue(TrendFolderPath(), info, *statistics.fill, settings.trendHours,
-                       session.ConnectionNumber(), run.callLog),
-        settings.trendHours);
+  if (logFullIn) {
+    document.WriteHoursChannel(kLogFullInChannel, logFullIn->value, settings.trendHours,
+                               !logFullIn->notKept.empty());
   }
   document.CloseDocument();
   // The answer is complete: should closing hang, the deadline prints it.

@@ -36,11 +36,11 @@ SystemFound ScanSystem(RfcSession& session, SystemEntry& entry, const SystemScan
   result.found = statistics.found;
   result.channel = std::move(statistics.channel);
   if (result.scanned && request.itemName == kLogFullInChannel && statistics.fill) {
-    result.channel =
-        Channel{request.displayName,
-                LogFullInValue(request.trendFolder, info, *statistics.fill, request.trendHours,
-                               session.ConnectionNumber(), callLog),
-                "", request.trendHours};
+    LogFullInAnswer answer = AnswerLogFullIn(request.logFullIn, info, *statistics.fill,
+                                             session.ConnectionNumber(), callLog);
+    result.channel = Channel{request.displayName, std::move(answer.value), "",
+                             request.logFullIn.hours, !answer.notKept.empty()};
+    result.samplesNotKept = std::move(answer.notKept);
   }
   return result;
 }

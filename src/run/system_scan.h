@@ -14,6 +14,7 @@
 #include "rfc/call_log.h"
 #include "rfc/logon.h"
 #include "rfc/rfc_session.h"
+#include "run/log_full_in_channel.h"
 
 namespace vendralith {
 
@@ -22,10 +23,9 @@ struct SystemScanRequest {
   bool consoleMode = false;     // the logon shows its destination file
   std::string itemName;         // the channel to report
   std::string displayName;      // the channel's name
-  // The item LogFullIn: its limits, and the trend folder as an absolute
-  // path, which a scan process in a folder of its own reaches as well.
-  HourLimits trendHours;
-  std::string trendFolder;
+  // The item LogFullIn: its limits, the trend folder and the run's deadline
+  // (not sent to a scan process: its run answers by the deadline itself).
+  LogFullInQuestion logFullIn;
   // The logon guard's folder as an absolute path, and ",LOGONPAUSE=".
   LogonGuardSettings logonGuard;
 };
@@ -35,6 +35,9 @@ struct SystemFound {
   bool scanned = false;            // logged on, and the statistics arrived
   bool found = false;              // the statistics table had rows
   std::optional<Channel> channel;  // the row the item selects
+  // The item LogFullIn: why the store cannot keep the system's samples;
+  // empty when it keeps them.
+  std::string samplesNotKept;
   // The message of the error document that ends the whole run (a failed
   // system information call with its note, or 1018); empty when the run
   // goes on.

@@ -10,7 +10,7 @@
 namespace vendralith {
 
 inline constexpr const char* kTrendError =
-    "Error 1024: Parameter TREND= must be W/E hours, 1 to 8760, W above E !";
+    "Error 1033: Parameter TREND= must be W/E hours, 1 to 8760, W above E !";
 
 struct TrendKeyword {
   bool given = false;  // the keyword stands in the parameters

@@ -4,6 +4,7 @@
 #define VENDRALITH_SYSTEM_PLATFORM_H
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ namespace vendralith {
 // it stands. The drive root is /mnt unless VENDRALITH_DRIVE_ROOT names another
 // folder.
 std::string LocalPath(const std::string& windowsPath);
+
+// The file's bytes as stored, read in one piece of the size it has when it
+// is opened (a scan touches no more memory than that); nothing when it
+// cannot be opened or read, or holds more than most bytes.
+std::optional<std::string> ReadLocalFile(const std::string& local, std::size_t most);
 
 // Renames from over to, replacing to in one step.
 bool RenameOver(const std::string& fromLocal, const std::string& toLocal);

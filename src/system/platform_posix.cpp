@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,32 @@ std::string LocalPath(const std::string& windowsPath) {
   }
   if (!windowsPath.empty() && windowsPath[0] == '\\') return DriveRoot() + "/c" + path;
   return path;
+}
+
+std::optional<std::string> ReadLocalFile(const std::string& local, std::size_t most) {
+  const int file = open(local.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  struct stat status {};
+  // A byte more than its size tells a file that grew since it was opened.
+  std::size_t piece = fstat(file, &status) == 0 && status.st_size >= 0
+                          ? static_cast<std::size_t>(status.st_size) + 1
+                          : 4096;
+  if (most != std::string::npos) piece = std::min(piece, most + 1);
+  std::string bytes;
+  bool ended = false;  // by a read short of the piece: the end of the file
+  bool failed = false;
+  while (!ended && !failed && bytes.size() <= most) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + piece);
+    const ssize_t got = read(file, bytes.data() + at, piece);
+    failed = got < 0;
+    bytes.resize(at + (failed ? 0 : static_cast<std::size_t>(got)));
+    ended = got < static_cast<ssize_t>(piece);
+    piece = 4096;
+  }
+  (void)close(file);  // read-only: closing cannot lose data
+  if (failed || bytes.size() > most) return std::nullopt;
+  return bytes;
 }
 
 bool RenameOver(const std::string& fromLocal, const std::string& toLocal) {

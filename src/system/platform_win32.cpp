@@ -3,11 +3,42 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "system/platform.h"
 
 namespace vendralith {
 
 std::string LocalPath(const std::string& windowsPath) { return windowsPath; }
+
+std::optional<std::string> ReadLocalFile(const std::string& local, std::size_t most) {
+  std::FILE* file = std::fopen(local.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  // A file's size as it was opened: read in one piece into its place, with
+  // room for a byte more, which tells a file that grew since. Growing piece
+  // by piece would copy it, and each page a scan touches costs it.
+  std::size_t expected = 4096;
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size >= 0) expected = static_cast<std::size_t>(size) + 1;
+    std::rewind(file);
+  }
+  if (most != std::string::npos) expected = std::min(expected, most + 1);
+  bool ended = false;  // by the end of the file or an error: a short read
+  while (!ended && bytes.size() <= most) {
+    const std::size_t at = bytes.size();
+    bytes.resize(at + expected);
+    const std::size_t got = std::fread(bytes.data() + at, 1, expected, file);
+    bytes.resize(at + got);
+    ended = got < expected;
+    expected = 4096;
+  }
+  const bool failed = std::ferror(file) != 0 || bytes.size() > most;
+  (void)std::fclose(file);  // read-only: closing cannot lose data
+  if (failed) return std::nullopt;
+  return bytes;
+}
 
 bool RenameOver(const std::string& fromLocal, const std::string& toLocal) {
   return MoveFileExA(fromLocal.c_str(), toLocal.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;

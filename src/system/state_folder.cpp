@@ -93,15 +93,20 @@ void StateFolder::Unlock() {
   if (!locked_) return;
   lockFile_->Unlock(kFolderByte);
   locked_ = false;
+  readWhole_.clear();  // another scan may write now
   lockProblem_ = StateProblem::NotLocked;
 }
 
 std::optional<std::string> StateFolder::Read(std::string_view name, std::size_t most) const {
-  return ReadFileBytes(PathOf(name), most);
+  std::optional<std::string> bytes = ReadFileBytes(PathOf(name), most);
+  const bool whole = locked_ && bytes && (bytes->empty() || bytes->back() == '\n');
+  readWhole_ = whole ? std::string(name) : std::string();
+  return bytes;
 }
 
 StateProblem StateFolder::Replace(std::string_view name, std::string_view bytes) {
   if (!locked_) return lockProblem_;
+  readWhole_.clear();
   switch (ReplaceFile(PathOf(name), bytes, kStateRetryWindow)) {
     case ReplaceResult::Replaced:
       return StateProblem::None;
@@ -121,17 +126,20 @@ StateProblem StateFolder::AppendLine(std::string_view name, std::string_view lin
   const std::string local = LocalPath(PathOf(name));
   // A deadline that passes meanwhile ends the process after the write.
   const HoldProcessEnd hold;
+  const bool endKnownWhole = !readWhole_.empty() && readWhole_ == name;
   const auto end = std::chrono::steady_clock::now() + kStateRetryWindow;
-  AppendResult result = AppendLineCuttingBroken(local, withEnd);
+  AppendResult result = AppendLineCuttingBroken(local, withEnd, endKnownWhole);
   while (result == AppendResult::Busy && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(kRetryPause);
-    result = AppendLineCuttingBroken(local, withEnd);
+    result = AppendLineCuttingBroken(local, withEnd, endKnownWhole);
   }
+  readWhole_.clear();  // known from a read only
   return result == AppendResult::Appended ? StateProblem::None : StateProblem::FileUnwritable;
 }
 
 StateProblem StateFolder::Remove(std::string_view name) {
   if (!locked_) return lockProblem_;
+  readWhole_.clear();
   const std::string path = PathOf(name);
   const auto end = std::chrono::steady_clock::now() + kStateRetryWindow;
   bool removed = RemoveFileIfThere(path);

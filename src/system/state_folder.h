@@ -72,7 +72,8 @@ class StateFolder {
   void Unlock();
 
   // The file's bytes as stored; nothing when it is missing, cannot be read
-  // or holds more than most bytes. Whole, with or without the lock.
+  // or holds more than most bytes. Whole, with or without the lock. Read
+  // under the lock, its end is known to AppendLine.
   std::optional<std::string> Read(std::string_view name, std::size_t most) const;
 
   // The writes need the lock; without it they write nothing and give the
@@ -97,11 +98,16 @@ class StateFolder {
   std::unique_ptr<LockFile> lockFile_;
   bool locked_ = false;
   StateProblem lockProblem_ = StateProblem::NotLocked;
+  // The file last read under the lock, when it ended with a line end: its
+  // append need not look at its end again (no other writer comes between).
+  mutable std::string readWhole_;
 };
 
-// What the platform does for StateFolder::AppendLine, on a local path.
+// What the platform does for StateFolder::AppendLine, on a local path;
+// endKnownWhole: the file is known to end with a line end, or to be empty.
 enum class AppendResult { Appended, Busy, Failed };
-AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view lineWithEnd);
+AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view lineWithEnd,
+                                     bool endKnownWhole);
 
 }  // namespace vendralith
 

@@ -42,12 +42,14 @@ bool CutBrokenLine(int file) {
 
 }  // namespace
 
-AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view lineWithEnd) {
+AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view lineWithEnd,
+                                     bool endKnownWhole) {
   const int file = open(local.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (file < 0) return AppendResult::Failed;
   // With O_APPEND the move to the end and the write are one step.
-  const bool written = CutBrokenLine(file) && write(file, lineWithEnd.data(), lineWithEnd.size()) ==
-                                                  static_cast<ssize_t>(lineWithEnd.size());
+  const bool written = (endKnownWhole || CutBrokenLine(file)) &&
+                       write(file, lineWithEnd.data(), lineWithEnd.size()) ==
+                           static_cast<ssize_t>(lineWithEnd.size());
   return close(file) == 0 && written ? AppendResult::Appended : AppendResult::Failed;
 }
 

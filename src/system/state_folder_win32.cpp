@@ -52,7 +52,8 @@ bool CutBrokenLine(HANDLE file) {
 
 }  // namespace
 
-AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view lineWithEnd) {
+AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view lineWithEnd,
+                                     bool endKnownWhole) {
   // Shared as a reader that shares may expect; a program that holds the file
   // without sharing it makes the open fail for a moment.
   const HANDLE file = CreateFileA(local.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -67,7 +68,8 @@ AppendResult AppendLineCuttingBroken(const std::string& local, std::string_view 
   // written at; the one WriteFile is the line's one write.
   const LARGE_INTEGER none{};
   DWORD written = 0;
-  const bool ok = CutBrokenLine(file) && SetFilePointerEx(file, none, nullptr, FILE_END) != 0 &&
+  const bool ok = (endKnownWhole || CutBrokenLine(file)) &&
+                  SetFilePointerEx(file, none, nullptr, FILE_END) != 0 &&
                   WriteFile(file, lineWithEnd.data(), static_cast<DWORD>(lineWithEnd.size()),
                             &written, nullptr) != 0 &&
                   written == lineWithEnd.size();

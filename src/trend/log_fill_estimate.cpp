@@ -20,38 +20,47 @@ bool SameClimb(const LogFill& older, const LogFill& newer) {
          older.savePoints <= newer.savePoints;
 }
 
-// The samples of the current climb, newest first, this scan's included.
-std::vector<TrendSample> CurrentRun(const std::vector<TrendSample>& earlier,
-                                    const TrendSample& now) {
-  std::vector<TrendSample> run;
-  run.reserve(earlier.size() + 1);
-  run.push_back(now);
-  for (auto sample = earlier.rbegin(); sample != earlier.rend(); ++sample) {
-    if (sample->time >= now.time) continue;  // from a clock set back
-    if (sample->time < now.time - kTrendWindowSeconds) break;
-    if (!SameClimb(sample->fill, run.back().fill)) break;
-    run.push_back(*sample);
-  }
-  return run;
-}
-
-// The least-squares slope of the used pages over time, in pages per hour.
-// Times count from this scan's, so that the sums stay small.
-long double PagesPerHour(const std::vector<TrendSample>& run) {
-  const auto count = static_cast<long double>(run.size());
-  const std::int64_t origin = run.front().time;
+// The least-squares sums of the used pages over time for the samples of the
+// current climb, taken newest first, this scan's included. Times count from
+// this scan's, so that the sums stay small.
+struct ClimbSums {
+  std::size_t count = 0;
+  std::int64_t oldest = 0;  // the time of the climb's oldest sample
   long double sumT = 0, sumU = 0, sumTT = 0, sumTU = 0;
-  for (const TrendSample& sample : run) {
+
+  void Add(const TrendSample& sample, std::int64_t origin) {
     const auto t = static_cast<long double>(sample.time - origin);
     const auto u = static_cast<long double>(sample.fill.usedPages);
     sumT += t;
     sumU += u;
     sumTT += t * t;
     sumTU += t * u;
+    ++count;
+    oldest = sample.time;
   }
-  const long double spread = count * sumTT - sumT * sumT;
+};
+
+// Summed as they are walked back from this scan: no copy of the samples.
+ClimbSums CurrentClimb(std::span<const TrendSample> earlier, const TrendSample& now) {
+  ClimbSums sums;
+  sums.Add(now, now.time);
+  const LogFill* newer = &now.fill;
+  for (auto sample = earlier.rbegin(); sample != earlier.rend(); ++sample) {
+    if (sample->time >= now.time) continue;  // from a clock set back
+    if (sample->time < now.time - kTrendWindowSeconds) break;
+    if (!SameClimb(sample->fill, *newer)) break;
+    sums.Add(*sample, now.time);
+    newer = &sample->fill;
+  }
+  return sums;
+}
+
+// The least-squares slope of the used pages over time, in pages per hour.
+long double PagesPerHour(const ClimbSums& sums) {
+  const auto count = static_cast<long double>(sums.count);
+  const long double spread = count * sums.sumTT - sums.sumT * sums.sumT;
   if (spread <= 0) return 0;
-  return (count * sumTU - sumT * sumU) / spread * kSecondsPerHour;
+  return (count * sums.sumTU - sums.sumT * sums.sumU) / spread * kSecondsPerHour;
 }
 
 }  // namespace
@@ -60,7 +69,7 @@ std::int64_t CapTenths(int warningHours) {
   return std::max<std::int64_t>(kCapHours, std::int64_t{2} * warningHours) * 10;
 }
 
-std::int64_t TenthsUntilFull(const std::vector<TrendSample>& earlier, const TrendSample& now,
+std::int64_t TenthsUntilFull(std::span<const TrendSample> earlier, const TrendSample& now,
                              int warningHours) {
   const LogFill& fill = now.fill;
   if (fill.usedPages >= fill.logPages) return 0;
@@ -68,9 +77,9 @@ std::int64_t TenthsUntilFull(const std::vector<TrendSample>& earlier, const Tren
   // Below half, the sawtooth of automatic log backups (a segment is at
   // most half the area) would look like a climb towards full.
   if (2 * fill.usedPages < fill.logPages) return cap;
-  const std::vector<TrendSample> run = CurrentRun(earlier, now);
-  if (run.size() < kFewestSamples || now.time - run.back().time < kShortestSpanSeconds) return cap;
-  const long double rate = PagesPerHour(run);
+  const ClimbSums climb = CurrentClimb(earlier, now);
+  if (climb.count < kFewestSamples || now.time - climb.oldest < kShortestSpanSeconds) return cap;
+  const long double rate = PagesPerHour(climb);
   if (rate <= 0) return cap;
   const long double tenths = static_cast<long double>(fill.logPages - fill.usedPages) * 10 / rate;
   if (tenths >= static_cast<long double>(cap)) return cap;

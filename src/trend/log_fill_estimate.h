@@ -4,6 +4,7 @@
 #define VENDRALITH_TREND_LOG_FILL_ESTIMATE_H
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ inline constexpr std::int64_t kTrendWindowSeconds = std::int64_t{6} * 3600;
 // the cap (168 hours, or twice warningHours where that is more) when nothing
 // can be told, nothing grows or less than half the area is in use.
 // earlier: the stored samples, oldest first; now: this scan's sample.
-std::int64_t TenthsUntilFull(const std::vector<TrendSample>& earlier, const TrendSample& now,
+std::int64_t TenthsUntilFull(std::span<const TrendSample> earlier, const TrendSample& now,
                              int warningHours);
 
 // The cap, in tenths of an hour.

@@ -4,6 +4,8 @@
 #ifndef VENDRALITH_TREND_LOG_FULL_IN_H
 #define VENDRALITH_TREND_LOG_FULL_IN_H
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "trend/log_fill_estimate.h"
@@ -16,12 +18,17 @@ struct LogFullInRequest {
   std::string databaseHost;  // RFCDBHOST, as the system gave it
   LogFill fill;              // this scan's figures
   int warningHours = 24;     // the channel's warning limit, which the cap never sits below
+  // The run's deadline, which no wait for the folder's lock passes.
+  std::optional<std::chrono::steady_clock::time_point> waitsEnd;
 };
 
 struct LogFullIn {
   std::string value;     // hours with one decimal, such as "12.5"
   std::string fileName;  // the database's file in the folder
   std::string note;      // why this scan's sample was not kept; empty when it was
+  // The store cannot keep samples (its folder or file cannot be written),
+  // rather than being busy for a moment: the host is to warn.
+  bool notKeeping = false;
 };
 
 // Keeps this scan's sample, at the time of the clock, and estimates.

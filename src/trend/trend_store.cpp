@@ -1,51 +1,57 @@
 #include "trend/trend_store.h"
 
-#include "system/folders.h"
-#include "system/lock_file.h"
-#include "system/text_file.h"
 #include "trend/trend_file.h"
 
 namespace vendralith {
 
 namespace {
 
-constexpr std::uint32_t kFolderByte = 0;
-
-std::vector<TrendSample> ReadSamples(const std::string& path) {
-  const std::optional<std::string> bytes = ReadFileBytes(path, kLargestTrendFile);
-  if (!bytes) return {};
-  // Damaged, or none of ours: as if empty, and written anew.
-  return ParseTrendFile(*bytes).value_or(std::vector<TrendSample>());
+// Keeps the sample: one line at the end of the file as it stands, or the
+// file written anew with what is kept. A file that cannot be written anew (on
+// Windows, held open by another program) takes the line at its end while it
+// has room: the samples stay in it, and a later scan compacts.
+StateProblem Keep(StateFolder& folder, const std::string& fileName,
+                  const std::optional<TrendFileContent>& file, const TrendSample& sample,
+                  std::span<const TrendSample> earlier) {
+  const std::string line = TrendSampleLine(sample);
+  const bool canAppend = CanAppend(file, sample, line.size());
+  if (canAppend && !ShouldCompact(*file, earlier.size() + 1)) {
+    return folder.AppendLine(fileName, line);
+  }
+  std::vector<TrendSample> kept;
+  kept.reserve(earlier.size() + 1);
+  kept.assign(earlier.begin(), earlier.end());
+  kept.push_back(sample);
+  const StateProblem compacted = folder.Replace(fileName, TrendFileText(kept));
+  if (compacted == StateProblem::None || !canAppend) return compacted;
+  return folder.AppendLine(fileName, line);
 }
 
 }  // namespace
 
 StoredTrend StoreSample(const std::string& folder, const std::string& fileName,
-                        const TrendSample& sample, std::chrono::milliseconds lockWait) {
-  (void)CreateFolder(folder);  // false as well when it is there already
-  const std::string path = folder + "\\" + fileName;
-  LockFile lock(folder + "\\" + kTrendLockFile);
-  const LockResult locked =
-      lock.IsOpen() ? lock.Lock(kFolderByte, LockKind::Exclusive, lockWait) : LockResult::Failed;
+                        const TrendSample& sample,
+                        std::optional<std::chrono::steady_clock::time_point> waitsEnd,
+                        std::chrono::milliseconds lockWait) {
+  StateFolder state(folder);
   StoredTrend stored;
-  // Read under the lock where there is one; the file is only ever replaced
-  // whole, so that without one it is still read whole.
-  stored.earlier = ReadSamples(path);
-  switch (locked) {
-    case LockResult::Taken:
-      if (!WriteFileReplacing(path, TrendFileText(SamplesToKeep(stored.earlier, sample)))) {
-        stored.note = "the file cannot be written";
-      }
-      lock.Unlock(kFolderByte);
-      break;
-    case LockResult::HeldByOther:
-      stored.note = "another scan held the lock too long";
-      break;
-    case LockResult::Failed:
-      stored.note =
-          lock.IsOpen() ? "the lock file cannot be locked" : "the folder cannot be written";
-      break;
+  stored.problem = state.Lock(waitsEnd, lockWait);
+  // Read under the lock where there is one. Without it the file is still
+  // read whole: it is only ever replaced whole, and a line still being
+  // written has no line end yet.
+  const std::optional<std::string> bytes = state.Read(fileName, kLargestTrendFile);
+  // Damaged, or none of ours: as if empty, and written anew.
+  std::optional<TrendFileContent> file =
+      bytes ? ParseTrendFile(*bytes) : std::optional<TrendFileContent>();
+  if (!file) {
+    if (state.Locked()) stored.problem = Keep(state, fileName, std::nullopt, sample, {});
+    return stored;
   }
+  const std::span<const TrendSample> earlier = EarlierToKeep(file->samples, sample);
+  if (state.Locked()) stored.problem = Keep(state, fileName, file, sample, earlier);
+  stored.first = static_cast<std::size_t>(earlier.data() - file->samples.data());
+  stored.count = earlier.size();
+  stored.read = std::move(file->samples);  // the same storage: the part stays
   return stored;
 }
 

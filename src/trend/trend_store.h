@@ -1,37 +1,45 @@
 // The samples of each database on disk: one file per database in the trend
-// folder, read and written anew by each scan under the folder's lock, so
+// folder, a state folder (system/state_folder.h). Each scan reads the file
+// and adds its sample as one line at the end, under the folder's lock, so
 // that scans of one database at once lose no sample and no reader sees half
-// a file.
+// a file; once the file would hold more than twice what is kept, it is
+// written anew with that instead.
 #ifndef VENDRALITH_TREND_TREND_STORE_H
 #define VENDRALITH_TREND_TREND_STORE_H
 
 #include <chrono>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "system/state_folder.h"
 #include "trend/log_fill_estimate.h"
 
 namespace vendralith {
 
-// The lock file in the trend folder.
-inline constexpr const char* kTrendLockFile = "Vendralith.Lck";
-
-// How long a scan waits for another's turn at the files.
-inline constexpr std::chrono::milliseconds kTrendLockWait{2000};
-
 struct StoredTrend {
   // What the file held, oldest first; none when it was missing or damaged.
-  std::vector<TrendSample> earlier;
-  // Why the sample could not be kept; empty when it was.
-  std::string note;
+  std::vector<TrendSample> read;
+  // The part of read that the estimate goes by (EarlierToKeep).
+  std::size_t first = 0;
+  std::size_t count = 0;
+  // Why the sample could not be kept; None when it was.
+  StateProblem problem = StateProblem::None;
+
+  std::span<const TrendSample> Earlier() const {
+    return std::span<const TrendSample>(read).subspan(first, count);
+  }
 };
 
-// Reads the samples of fileName in folder (a Windows path) and writes the
-// file anew with the sample added, as SamplesToKeep says. Whatever fails,
-// what was read comes back and the note says why nothing was written.
+// Reads the samples of fileName in folder (a Windows path) and keeps the
+// sample, waiting for the folder's lock at most lockWait and never past
+// waitsEnd. Whatever fails, what was read comes back and the problem says
+// why the sample was not kept.
 StoredTrend StoreSample(const std::string& folder, const std::string& fileName,
                         const TrendSample& sample,
-                        std::chrono::milliseconds lockWait = kTrendLockWait);
+                        std::optional<std::chrono::steady_clock::time_point> waitsEnd,
+                        std::chrono::milliseconds lockWait = kStateLockWait);
 
 }  // namespace vendralith
 

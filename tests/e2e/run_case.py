@@ -132,6 +132,14 @@ its run, under Wine as natively.
               work/, so that rows may differ in their command line or listing.
               Each row runs as a case of its own
               with the same options, and the case passes when every row does.
+  hold-locks  "PATH BYTE" per line, PATH under work/ or drive/: while the
+              program runs, the runner holds an exclusive lock on that byte
+              of the file (made empty where the case has none), as another
+              scan holding the lock would: an open-file-description lock
+              (F_OFD_SETLK), which under Wine conflicts with the Windows
+              program's LockFileEx as well, since Wine's server places a
+              POSIX lock on the file for it. The lock goes when the program
+              has ended; a case whose program waits for it past 120 s fails.
   permissions "MODE PATH" per line (octal mode, PATH under work/ or drive/, or
               work itself): set after the files are placed, for files that
               cannot be read and folders that cannot be written. Such a case
@@ -195,6 +203,7 @@ ends.
 import argparse
 import ast
 import difflib
+import fcntl
 import html
 import json
 import os
@@ -465,6 +474,40 @@ def permissions(case):
             mode, _, path = line.partition(" ")
             pairs.append((int(mode, 8), path))
     return pairs
+
+
+def held_locks(case):
+    """The case's "PATH BYTE" lines as (path, byte) pairs."""
+    pairs = []
+    for line in read_lines(case / "hold-locks"):
+        if line.strip():
+            path, _, byte = line.rpartition(" ")
+            pairs.append((path, int(byte)))
+    return pairs
+
+
+def hold_locks(pairs, work, drive):
+    """Takes the exclusive lock of each (path, byte) pair, each through an
+    open file description of its own; returns the descriptors, whose closing
+    lets go of the locks. drive is the drive root, or under Wine the root of
+    each drive letter."""
+    descriptors = []
+    for path, byte in pairs:
+        top, _, rest = path.partition("/")
+        if top == "work":
+            target = work / rest
+        elif isinstance(drive, dict):
+            letter, _, inside = rest.partition("/")
+            target = drive[letter.lower()] / inside
+        else:
+            target = drive / rest
+        target.parent.mkdir(parents=True, exist_ok=True)
+        descriptor = os.open(target, os.O_RDWR | os.O_CREAT, 0o666)
+        descriptors.append(descriptor)
+        # struct flock: type, whence, start, length, pid (0 for these locks).
+        lock = struct.pack("hhxxxxqqixxxx", fcntl.F_WRLCK, os.SEEK_SET, byte, 1, 0)
+        fcntl.fcntl(descriptor, fcntl.F_OFD_SETLK, lock)
+    return descriptors
 
 
 def hand_to_nobody(roots, bin_dir):
@@ -1174,6 +1217,7 @@ def main():
                     return {**snapshot({"work": work}), **wine_drives.snapshot(work)}
                 return snapshot(roots)
 
+            locks = hold_locks(held_locks(case), work, wine_drives.roots if wine_drives else drive)
             before = take_snapshot()
             if modes and os.geteuid() == 0:
                 temp.chmod(0o755)
@@ -1191,6 +1235,8 @@ def main():
                 result = subprocess.run(command, cwd=run_folder, env=environment, input=stdin,
                                         capture_output=True, timeout=120)
             finally:
+                for descriptor in locks:
+                    os.close(descriptor)
                 for target, mode in reversed(kept):
                     target.chmod(mode)
                 after = take_snapshot()

@@ -171,12 +171,13 @@ TEST(ResultDocument, PerCentChannelsCarryTheLimits) {
             "<Prtg>\n<Error>1</Error>\n<Text>Error 1018: DataBase mismatch !</Text>\n</Prtg>\n");
 }
 
-TEST(ResultDocument, HoursChannelsCarryTheirUnitAndLowerLimits) {
+TEST(ResultDocument, HoursChannelsCarryTheirUnitLowerLimitsAndWarning) {
   struct Case {
     OutputMode mode;
     const char* parameterString;
     std::string text;
     const char* why;
+    bool warning = false;  // the store cannot keep samples
   } cases[] = {
       {OutputMode::ExeXml, "",
        "\n<Result><Channel>LogFullIn</Channel>\n<Unit>TimeHours</Unit>\n<Float>1</Float>"
@@ -192,13 +193,24 @@ TEST(ResultDocument, HoursChannelsCarryTheirUnitAndLowerLimits) {
        "a line dialect: the unit h"},
       {OutputMode::Pindrel, "", "\n> LogFullIn: 12.5 h", "the other"},
       {OutputMode::Pindrel, ",CH=2", "12.5", "counted as a channel: the second selected"},
+      {OutputMode::ExeXml, "",
+       "\n<Result><Channel>LogFullIn</Channel>\n<Unit>TimeHours</Unit>\n<Float>1</Float>"
+       "\n<Warning>1</Warning>\n<LimitMode>1</LimitMode>\n<LimitMinWarning>48</LimitMinWarning>"
+       "\n<LimitMinError>12</LimitMinError>\n<Value>12.5</Value></Result>\n",
+       "warned: the flag before the limits", true},
+      {OutputMode::Marsoke, "",
+       "\n<Result><Channel>LogFullIn</Channel>\n<Unit>TimeHours</Unit>\n<Float>1</Float>"
+       "\n<Warning>1</Warning>\n<LimitMode>1</LimitMode>\n<LimitMinWarning>48</LimitMinWarning>"
+       "\n<LimitMinError>12</LimitMinError>\n<Value>12.5</Value></Result>\n",
+       "in every XML dialect", true},
+      {OutputMode::Pindrel, "", "\n> LogFullIn: 12.5 h", "no flag in a line dialect", true},
   };
   for (const Case& c : cases) {
     ResultDocument document(c.mode, c.parameterString);
     document.SetChannelLimits({80, 95});  // the per-cent limits are not these
     document.WriteChannel("LogPages", "64000", "Pages");
     document.Clear();
-    document.WriteHoursChannel("LogFullIn", "12.5", {48, 12});
+    document.WriteHoursChannel("LogFullIn", "12.5", {48, 12}, c.warning);
     EXPECT_EQ(document.Text(), c.text) << c.why;
   }
 }

@@ -16,9 +16,8 @@ ScanAssignment Assignment() {
                         true,
                         "LogUsage",
                         "PRD.P00",
-                        {48, 12},
-                        "C:\\Sensors\\Vendralith.Trend",
-                        {"C:\\Sensors\\Vendralith.Logon", 720}};
+                        {"C:\\Sensors\\Vendralith.Trend", {48, 12}, std::nullopt},
+                        {"C:\\Sensors\\Vendralith.Logon", 720, std::nullopt}};
   assignment.entry.destination = "PRD";
   assignment.entry.password = "with:colons 12:x";  // lengths, not separators, delimit fields
   assignment.entry.displayHost = "";
@@ -34,8 +33,8 @@ TEST(ScanAssignment, TravelsWhole) {
   EXPECT_TRUE(decoded->request.consoleMode);
   EXPECT_EQ(decoded->request.itemName, "LogUsage");
   EXPECT_EQ(decoded->request.displayName, "PRD.P00");
-  EXPECT_EQ(decoded->request.trendHours, (HourLimits{48, 12}));
-  EXPECT_EQ(decoded->request.trendFolder, "C:\\Sensors\\Vendralith.Trend");
+  EXPECT_EQ(decoded->request.logFullIn.hours, (HourLimits{48, 12}));
+  EXPECT_EQ(decoded->request.logFullIn.trendFolder, "C:\\Sensors\\Vendralith.Trend");
   EXPECT_EQ(decoded->request.logonGuard.folder, "C:\\Sensors\\Vendralith.Logon");
   EXPECT_EQ(decoded->request.logonGuard.pauseHours, 720);
   EXPECT_EQ(decoded->entry.destination, "PRD");
@@ -134,24 +133,30 @@ TEST(ReportReader, GivesEachReportOnceWholeWhateverThePieces) {
   }
 }
 
-TEST(ReportReader, KeepsWhetherAChannelIsOneOfHours) {
+TEST(ReportReader, KeepsWhetherAChannelIsOneOfHoursAndItsWarning) {
   const struct {
     std::optional<HourLimits> limits;
+    bool warning;
+    const char* notKept;
     const char* why;
   } cases[] = {
-      {HourLimits{48, 12}, "LogFullIn: its limits travel with it"},
-      {std::nullopt, "any other channel: none"},
+      {HourLimits{48, 12}, false, "", "LogFullIn: its limits travel with it"},
+      {HourLimits{48, 12}, true, "the folder cannot be written", "and a store that keeps nothing"},
+      {std::nullopt, false, "", "any other channel: none"},
   };
   for (const auto& c : cases) {
     ScanReport found;
     found.kind = ScanReport::Kind::Found;
-    found.found.channel = Channel{"PRD", "12.5", "", c.limits};
+    found.found.channel = Channel{"PRD", "12.5", "", c.limits, c.warning};
+    found.found.samplesNotKept = c.notKept;
     ReportReader reader;
     reader.Add(ReportFrame(found));
     const std::optional<ScanReport> report = reader.Next();
     ASSERT_TRUE(report.has_value() && report->found.channel.has_value()) << c.why;
     EXPECT_EQ(report->found.channel->hourLimits, c.limits) << c.why;
     EXPECT_EQ(report->found.channel->value, "12.5") << c.why;
+    EXPECT_EQ(report->found.channel->warning, c.warning) << c.why;
+    EXPECT_EQ(report->found.samplesNotKept, c.notKept) << c.why;
   }
 }
 

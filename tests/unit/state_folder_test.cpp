@@ -159,6 +159,27 @@ TEST(StateFolder, AppendsALineOnALineOfItsOwn) {
   fs::remove_all(folder);
 }
 
+TEST(StateFolder, AnAppendAfterAReadUnderTheLockStandsOnALineOfItsOwn) {
+  struct Case {
+    std::string stored;
+    std::string expected;
+  } cases[] = {
+      {"a\n", "a\nnew\n"},     // read whole: appended at once
+      {"a\nbro", "a\nnew\n"},  // read with a broken line: cut off as without the read
+      {"", "new\n"},           //
+  };
+  const fs::path folder = NewFolder();
+  StateFolder state(folder.string());
+  ASSERT_EQ(state.Lock(std::nullopt), StateProblem::None);
+  for (const Case& c : cases) {
+    PutFile(folder / "a.txt", c.stored);
+    EXPECT_EQ(state.Read("a.txt", 100), c.stored);
+    EXPECT_EQ(state.AppendLine("a.txt", "new"), StateProblem::None);
+    EXPECT_EQ(FileBytes(folder / "a.txt"), c.expected) << c.stored;
+  }
+  fs::remove_all(folder);
+}
+
 TEST(StateFolder, RemovesAFileAndAMissingOneIsNoProblem) {
   const fs::path folder = NewFolder();
   StateFolder state(folder.string());

@@ -41,10 +41,11 @@ vendralith.exe, installed with librfc32.dll beside it, accepts,
 tests/stress/parallel_scans.py runs its parallel scans under Wine, and
 tests/stress/parallel_run_killed.py kills a run with ,PARALLEL= and finds
 none of its scan processes left, and tests/stress/trend_scans_at_once.py
-runs two scans of one database with ,TREND at once, 50 times, through the
-Windows program's locks and renames, and tests/stress/logon_pause_promise.py
-scans a system that locks its users 50 times with a wrong password, through
-librfc32.dll and through sapnwrfc.dll.
+runs two scans of one database with ,TREND at once, 200 rounds, through the
+Windows program's locks, appends and renames, part of them while
+test-helpers/hold-file.exe holds the trend file open, and
+tests/stress/logon_pause_promise.py scans a system that locks its users 50
+times with a wrong password, through librfc32.dll and through sapnwrfc.dll.
 
 A case that fails as a broken-down Wine start looks (nothing on standard
 output, and on standard error nothing or only Wine's own "wine client

@@ -18,7 +18,12 @@ alike. Prints the median wall time of each and the ratios, per build; the 64-bit
 runs under 64-bit Wine. Then a multi-system run over PRD listed 20 times,
 PRD answering with 100 ms latency, one system after another against
 ",PARALLEL=8", side by side (each scan process is a Wine process of its
-own, which the ratio includes). A 32-bit build runs natively where this
+own, which the ratio includes). And the scan through librfc32.dll with
+",TREND" and a full six-hour trend file (bench.py's fixture: PRD above half
+used, 360 samples a minute apart, seeded anew before each run) against the
+same scan without the keyword in the same folder, in the same alternating
+runs. A start that broke down under Wine (broken_wine_start of
+tests/e2e/run_case.py) is made once more. A 32-bit build runs natively where this
 machine can run 32-bit programs, else through qemu-i386 (see
 tests/windows/wine32_route.py), and the output's first line for it says which;
 where neither can, it is skipped, and the output says so. A tool to read, not a test:
@@ -36,7 +41,8 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[2]
 EXAMPLES = REPO / "examples"
 sys.path.insert(0, str(REPO / "tests" / "e2e"))
-from run_case import pe_bitness, prepare_wine_prefix, wine_command, wine_environment  # noqa: E402
+from run_case import (  # noqa: E402
+    broken_wine_start, pe_bitness, prepare_wine_prefix, wine_command, wine_environment)
 
 # The multi-system runs: PRD listed this often, each answer this late.
 PARALLEL_SYSTEMS = 20
@@ -46,6 +52,8 @@ PARALLEL_RUNS = 3
 
 sys.path.insert(0, str(REPO / "tests" / "windows"))
 from wine32_route import wine32_route  # noqa: E402
+sys.path.insert(0, str(REPO / "tools" / "bench"))
+from bench import seed_trend_file, write_trend_fixture  # noqa: E402
 
 
 def main():
@@ -91,6 +99,8 @@ def bench(build, bitness, runs, route_environment):
         shutil.copy2(build / "bench" / "vendralith-linked.exe", linked / "vendralith.exe")
         for name in ("Landscape.ini", "PRD.P00"):
             shutil.copy2(EXAMPLES / name, work)
+        trend = drive / "trend"
+        write_trend_fixture(work, trend)
 
         multi = drive / "multi"
         multi.mkdir()
@@ -104,14 +114,22 @@ def bench(build, bitness, runs, route_environment):
         programs = {"run-time binding": loaded / "vendralith.exe",
                     "linked in": linked / "vendralith.exe",
                     "NetWeaver binding": netweaver / "vendralith.exe"}
-        times = {name: [] for name in programs}
+        scans = {name: (program, work, ["PRD"]) for name, program in programs.items()}
+        scans["with ,TREND"] = (loaded / "vendralith.exe", trend, ["PRD", ",TREND"])
+        scans["without ,TREND"] = (loaded / "vendralith.exe", trend, ["PRD"])
+        times = {name: [] for name in scans}
         for run in range(runs + 1):
-            for name, program in programs.items():
-                started = time.perf_counter()
-                result = subprocess.run([*wine_command(environment), str(program), "PRD"], cwd=work,
-                                        env=environment, capture_output=True)
-                elapsed = time.perf_counter() - started
-                if result.returncode != 0 or b"<Text>(PRD) LogStates: " not in result.stdout:
+            seed_trend_file(trend)
+            for name, (program, folder, arguments) in scans.items():
+                for _ in range(2):  # a second start for one that broke down (Wine's, not ours)
+                    started = time.perf_counter()
+                    result = subprocess.run([*wine_command(environment), str(program), *arguments],
+                                            cwd=folder, env=environment, capture_output=True)
+                    elapsed = time.perf_counter() - started
+                    if not broken_wine_start(result.returncode, result.stdout, result.stderr):
+                        break
+                if result.returncode != 0 or b"<Text>(PRD) LogStates: " not in result.stdout or (
+                        "TREND" in name and (b"LogFullIn" in result.stdout) != (name == "with ,TREND")):
                     print(f"{name}: unexpected answer, exit {result.returncode}: "
                           f"{result.stdout[:200]!r}")
                     return 1
@@ -146,6 +164,9 @@ def bench(build, bitness, runs, route_environment):
     netweaver_ratio = medians["NetWeaver binding"] / medians["run-time binding"]
     print(f"Scan under {bitness}-bit Wine, through sapnwrfc.dll / through librfc32.dll: "
           f"{netweaver_ratio:.3f} (target: within 5 %)")
+    trend_ratio = medians["with ,TREND"] / medians["without ,TREND"]
+    print(f"Scan under {bitness}-bit Wine with ,TREND and a full 6-hour file / without: "
+          f"{trend_ratio:.3f} (target: at most 1.1)")
     sequential, parallel = (statistics.median(values) for values in multi_times.values())
     print(f"{PARALLEL_SYSTEMS} systems, {PARALLEL_LATENCY_MS} ms latency x 3, under {bitness}-bit "
           f"Wine: one after another / ,PARALLEL={PARALLEL_SCANS}: {sequential:.2f} / "
