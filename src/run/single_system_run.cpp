@@ -72,10 +72,10 @@ void RunSingleSystem(RunContext& run) {
 
   // Until this scan has read its trace note, no other scan removes the trace.
   FolderScanLocks().EnterRfcPart();
-  const LogonOutcome logon =
-      LogOnAndForgetPassword(session, entry, settings.parameterString, settings.consoleMode,
-                             run.callLog, {LogonFolderPath(), settings.logonPauseHours,
-                              StateWaitsEnd(run.started, settings.timeoutSeconds)});
+  const LogonOutcome logon = LogOnAndForgetPassword(
+      session, entry, settings.parameterString, settings.consoleMode, run.callLog,
+      {LogonFolderPath(), settings.logonPauseHours,
+       StateWaitsEnd(run.started, settings.timeoutSeconds)});
   if (!logon.paused.empty()) EndWithErrorDocument(document, logon.paused);
   if (!logon.ok) {
     EndWithErrorDocument(document, LogonFailedMessage(entry.destination) + logon.note);
