@@ -253,6 +253,28 @@ def broken_wine_start(exit_code, stdout, stderr):
     if stdout:
         return False
     return not stderr or (exit_code == 1 and WINE_CLIENT_ERROR.fullmatch(stderr) is not None)
+
+
+# Under Wine, with ,PARALLEL=: the case failed, and the run counted a system
+# failed that the expected answer counts processed (see
+# broken_scan_process_start); the Windows suite runs such a case once more.
+SCAN_PROCESS_BROKE_DOWN_UNDER_WINE = 4
+# The summary's count of failed systems, in every dialect's text.
+FAILED_COUNT = re.compile(rb"Failed=(\d+)")
+
+
+def broken_scan_process_start(expected_stdout, stdout):
+    """How a scan process's Wine start that broke down shows in a run with
+    ,PARALLEL=: the process ends without a word to its run, which counts that
+    system failed and goes on, so the run's summary counts more systems
+    failed than the expected answer does. A scan process starts as any
+    program does under Wine, and breaks down as rarely (see
+    broken_wine_start); a run with ,PARALLEL= starts one per system."""
+    expected = FAILED_COUNT.findall(expected_stdout)
+    actual = FAILED_COUNT.findall(stdout)
+    return (len(expected) == len(actual) == 1 and int(actual[0]) > int(expected[0]))
+
+
 NOBODY = 65534
 MIN_SECRET = 4
 
@@ -1335,6 +1357,9 @@ def main():
             print("standard error:\n" + result.stderr.decode("latin-1"))
         if options.wine and broken_wine_start(result.returncode, result.stdout, result.stderr):
             return NOTHING_PRINTED_UNDER_WINE
+        if (options.wine and options.parallel
+                and broken_scan_process_start(expected_out, result.stdout)):
+            return SCAN_PROCESS_BROKE_DOWN_UNDER_WINE
         return 1
     print(f"ok {label}")
     return 0

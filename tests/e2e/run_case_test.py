@@ -167,6 +167,21 @@ for exit_code, stdout, stderr, broken in [
         failures.append(f"exit {exit_code}, {stdout!r}, {stderr!r}: "
                         f"{'not ' if broken else ''}taken for a broken-down Wine start")
 
+# Each row: the expected and the actual standard output of a run with
+# ,PARALLEL= under Wine, and whether the Windows suite takes it for a scan
+# process whose start broke down.
+SUMMARY = b"(***) LogUsage: NoSystems=3, Processed=%d, Failed=%d"
+for expected, actual, broken in [
+    (SUMMARY % (3, 0), SUMMARY % (2, 1), True),           # one system more failed
+    (SUMMARY % (2, 1), SUMMARY % (2, 1), False),          # as many failed: another fault
+    (SUMMARY % (2, 1), SUMMARY % (3, 0), False),          # fewer failed
+    (SUMMARY % (3, 0), b"<Error>1</Error>", False),       # no summary at all
+    (SUMMARY % (3, 0), SUMMARY % (2, 1) * 2, False),      # two summaries: not a run's answer
+]:
+    if run_case.broken_scan_process_start(expected, actual) != broken:
+        failures.append(f"{expected!r} against {actual!r}: "
+                        f"{'not ' if broken else ''}taken for a broken-down scan process")
+
 for failure in failures:
     print("FAIL", failure)
 print(f"{'ok' if not failures else 'FAILED'}: checks of the runner")

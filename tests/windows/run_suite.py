@@ -52,7 +52,11 @@ output, and on standard error nothing or only Wine's own "wine client
 error:0: recvmsg: Connection reset by peer"; see broken_wine_start in
 run_case.py) runs once more and its lines say so: a loaded machine shows it
 in about one start of 300 to 600, for a trivial MinGW program as often as
-for the sensor; the native suite runs the same case without such help.
+for the sensor; the native suite runs the same case without such help. So
+does a run with ",PARALLEL=4" whose summary counts more systems failed than
+the case expects (see broken_scan_process_start in run_case.py): a scan
+process is started as any program is, and its start breaks down as rarely,
+but such a run starts one per system.
 
 Prints a line per case and closes with "N passed, M failed, K skipped"; the
 exit code is 1 when a case failed. A case that cannot hold on Windows (file
@@ -81,7 +85,7 @@ LANDSCAPE = TESTS / "e2e" / "fixtures" / "landscape" / "Landscape.ini"
 
 sys.path.insert(0, str(RUN_CASE.parent))
 from run_case import (  # noqa: E402
-    NOTHING_PRINTED_UNDER_WINE, SCRIPTV2_DIALECT_CASES, SKIPPED, multi_system_case, pe_bitness,
+    NOTHING_PRINTED_UNDER_WINE, SCAN_PROCESS_BROKE_DOWN_UNDER_WINE, SCRIPTV2_DIALECT_CASES, SKIPPED, multi_system_case, pe_bitness,
     sets_parallel, wine_command, wine_environment)
 from wine32_route import wine32_route  # noqa: E402
 
@@ -179,11 +183,18 @@ def run_build(bin_dir, prefix, cases, library_dirs, whole_suite, route_environme
                 result = subprocess.run(command, env=environment, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT)
                 sys.stdout.write(result.stdout.decode("utf-8", "replace"))
-                if result.returncode == NOTHING_PRINTED_UNDER_WINE:
+                broke_down = {
+                    NOTHING_PRINTED_UNDER_WINE:
+                        "the start broke down under Wine (nothing printed, or only Wine's "
+                        "client error)",
+                    SCAN_PROCESS_BROKE_DOWN_UNDER_WINE:
+                        "a system more failed than expected: a scan process's start may "
+                        "have broken down under Wine",
+                }.get(result.returncode)
+                if broke_down:
                     # Wine's own break-down, not the program's: a second
                     # run tells the two apart, and the line says so.
-                    print("  the start broke down under Wine (nothing printed, or only Wine's "
-                          "client error): once more", flush=True)
+                    print(f"  {broke_down}: once more", flush=True)
                     result = subprocess.run(command, env=environment, stdout=subprocess.PIPE,
                                             stderr=subprocess.STDOUT)
                     sys.stdout.write(result.stdout.decode("utf-8", "replace"))
@@ -225,7 +236,7 @@ def run_build(bin_dir, prefix, cases, library_dirs, whole_suite, route_environme
         subprocess.run(["wineserver", "-k"], env=environment)
     print(f"{bitness}-bit suite took {time.monotonic() - started:.1f} s: "
           f"{passed} passed, {failed} failed, {skipped} skipped"
-          + (f" ({rerun} run twice: the first start broke down under Wine)" if rerun else ""),
+          + (f" ({rerun} run twice: a first start broke down under Wine)" if rerun else ""),
           flush=True)
     return passed, failed, skipped
 
