@@ -35,8 +35,14 @@ void Write(const OutputState& state, std::string_view text) {
   (void)std::fflush(stdout);
 }
 
-void Replace(OutputState& state, DeadlineEnding ending, EndingHolds holds) {
-  if (state.redirection.ending) state.redirection.ending(ending);
+// Writes text, then replaces the ending.
+void WriteThenReplace(OutputState& state, std::string_view text, DeadlineEnding ending,
+                      EndingHolds holds) {
+  if (state.redirection.ending) {
+    state.redirection.ending(text, ending);
+  } else if (!text.empty()) {
+    Write(state, text);
+  }
   state.ending = std::move(ending);
   state.holds = holds;
   state.endingSet.notify_all();
@@ -57,7 +63,7 @@ void WriteOut(std::string_view text) {
 void SetDeadlineEnding(DeadlineEnding ending, EndingHolds holds) {
   OutputState& state = State();
   const std::lock_guard<std::mutex> hold(state.lock);
-  Replace(state, std::move(ending), holds);
+  WriteThenReplace(state, "", std::move(ending), holds);
 }
 
 void WithdrawDeadlineEnding() {
@@ -70,8 +76,7 @@ void WithdrawDeadlineEnding() {
 void WriteOutThen(std::string_view text, DeadlineEnding ending) {
   OutputState& state = State();
   const std::lock_guard<std::mutex> hold(state.lock);
-  Write(state, text);
-  Replace(state, std::move(ending), EndingHolds::UntilReplaced);
+  WriteThenReplace(state, text, std::move(ending), EndingHolds::UntilReplaced);
 }
 
 void WriteLastOut(std::string_view text, ExitCode code) { WriteOutThen(text, {"", code}); }

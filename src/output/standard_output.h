@@ -57,7 +57,10 @@ void WriteLastOut(std::string_view text, ExitCode code);
 // for the deadline: the run prints them in their turn.
 struct OutputRedirection {
   std::function<void(std::string_view text)> write;
-  std::function<void(const DeadlineEnding& ending)> ending;
+  // An ending with the text written in the same step (WriteOutThen; empty
+  // for SetDeadlineEnding), passed on as one: a run whose deadline came
+  // between the two would print the old ending after the new text.
+  std::function<void(std::string_view text, const DeadlineEnding& ending)> ending;
 };
 void RedirectOutput(OutputRedirection redirection);
 

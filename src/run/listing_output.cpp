@@ -139,7 +139,7 @@ std::optional<RunEnding> ListingOutput::Apply(ScanReport& report) {
       break;
     case ScanReport::Kind::Ending:
       system.reportEnding = std::move(report.ending);
-      Print("");
+      Print(report.text);
       break;
     case ScanReport::Kind::Found:
       if (!report.found.runEnding.empty()) {

@@ -36,7 +36,7 @@ struct ScanReport {
     Ended,   // its scan process ended
   };
   Kind kind = Kind::Output;
-  std::string text;       // Output
+  std::string text;       // Output; Ending: what its scan printed in the same step
   DeadlineEnding ending;  // Ending
   SystemFound found;      // Found
   int exitCode = 0;       // Ended: the process's exit code; -1 when it did not exit by itself

@@ -45,9 +45,10 @@ void ScanWhenStartedByRun() {
                     report.text = text;
                     Send(report);
                   },
-                  [](const DeadlineEnding& ending) {
+                  [](std::string_view text, const DeadlineEnding& ending) {
                     ScanReport report;
                     report.kind = ScanReport::Kind::Ending;
+                    report.text = text;
                     report.ending = ending;
                     Send(report);
                   }});

@@ -15,7 +15,10 @@ class Printed {
  public:
   Printed() {
     RedirectOutput({[this](std::string_view text) { text_ += text; },
-                    [this](const DeadlineEnding& ending) { ending_ = ending; }});
+                    [this](std::string_view text, const DeadlineEnding& ending) {
+                      text_ += text;
+                      ending_ = ending;
+                    }});
   }
   ~Printed() { RedirectOutput({}); }
   Printed(const Printed&) = delete;
@@ -243,6 +246,16 @@ TEST(ListingOutput, AtTheDeadlinePrintsWhatFinishedInListingOrder) {
   reporting.ending = {"* Programm aborted...\n", ExitCode::RfcError};
   (void)output.Report(a, reporting);
   EXPECT_EQ(output.AtDeadline().text, "* Programm aborted...\n");
+  EXPECT_EQ(output.AtDeadline().code, ExitCode::RfcError);
+  // Its last lines come with the ending that follows them, in one report:
+  // the deadline then adds nothing, and never prints those lines twice.
+  ScanReport closing = Kind(ScanReport::Kind::Ending);
+  closing.text = "* Programm aborted...\n";
+  closing.ending = {"", ExitCode::RfcError};
+  (void)printed.Take();
+  (void)output.Report(a, closing);
+  EXPECT_EQ(printed.Take(), "* Programm aborted...\n");
+  EXPECT_EQ(output.AtDeadline().text, "");
   EXPECT_EQ(output.AtDeadline().code, ExitCode::RfcError);
 }
 

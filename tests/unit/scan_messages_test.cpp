@@ -88,6 +88,7 @@ TEST(ReportReader, GivesEachReportOnceWholeWhateverThePieces) {
   ScanReport ending;
   ending.kind = ScanReport::Kind::Ending;
   ending.ending = {"* Programm aborted...\n", ExitCode::RfcError};
+  ending.text = "RFC error\n";  // printed in the same step
   ScanReport found;
   found.kind = ScanReport::Kind::Found;
   found.found.scanned = true;
@@ -118,6 +119,7 @@ TEST(ReportReader, GivesEachReportOnceWholeWhateverThePieces) {
     EXPECT_EQ(reports[1].kind, ScanReport::Kind::Ending);
     EXPECT_EQ(reports[1].ending.text, ending.ending.text);
     EXPECT_EQ(reports[1].ending.code, ExitCode::RfcError);
+    EXPECT_EQ(reports[1].text, ending.text);
     EXPECT_EQ(reports[2].kind, ScanReport::Kind::Found);
     EXPECT_TRUE(reports[2].found.scanned && reports[2].found.found && reports[2].found.tablesHeld);
     ASSERT_TRUE(reports[2].found.channel.has_value());

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vendralith {
 namespace {
@@ -64,6 +65,25 @@ TEST(DeadlineEndingDeathTest, PrintsWhatFollowsTheOutputAndEndsWithItsCode) {
     EXPECT_EQ(FileText(path), c.output) << c.why;
   }
   (void)std::remove(path.c_str());
+}
+
+// A scan process passes its output on to its run: text written together
+// with an ending must reach the run as one, or a deadline between the two
+// would print the old ending after the new text.
+TEST(RedirectedOutput, PassesTextWrittenWithAnEndingInOneCall) {
+  std::vector<std::string> calls;
+  RedirectOutput(
+      {[&calls](std::string_view text) { calls.push_back("write " + std::string(text)); },
+       [&calls](std::string_view text, const DeadlineEnding& ending) {
+         calls.push_back("ending " + std::string(text) + "|" + ending.text);
+       }});
+  SetDeadlineEnding({"closing", ExitCode::RfcError});
+  WriteOut("report");
+  WriteLastOut("closing", ExitCode::RfcError);
+  RedirectOutput({});
+  WithdrawDeadlineEnding();  // as other tests of this process expect it
+  const std::vector<std::string> expected = {"ending |closing", "write report", "ending closing|"};
+  EXPECT_EQ(calls, expected);
 }
 
 }  // namespace
