@@ -5,7 +5,7 @@
 // ",NWRFC"). The monitoring host takes a channel's limits only when it makes
 // the channel, so a limit keyword passed over for a blank after its comma
 // would leave the sensor without limits for good; the same slip in any of
-// our keywords is refused with the keyword meant. The spec's own keywords
+// our keywords is refused with the keyword meant. The keywords found anywhere
 // (PERCENT, ITEM=, CH=, ",HOST=" and the others) and any text that is none
 // of ours stay as they are searched: never refused.
 #ifndef VENDRALITH_RUN_KEYWORD_FORMS_H

@@ -24,7 +24,7 @@ TEST(FindKeywordFormRefusal, OurKeywordsInAWrongFormNameTheKeywordMeant) {
       {",TRENDS=48/12", "", ""},  //
       {",TREND=48:12", "", ""},   // a value with a blank: the TREND= error
       {",CRED=", "", ""},         // 1023 follows
-      // The spec's own keywords and free text stay as they are searched.
+      // The keywords found anywhere and free text stay as they are searched.
       {"ITEM=LogUsage,PERCENT,SYSLOG,HOST=sapprd,NO=00 CH=2 #@$%", "", ""},  //
       {"PERCENT,Sensor=\"SAP Vendralith\",Alias,Item=LogUsage", "", ""},     //
       {"item=Log:Pages,percent", "", ""},                                    // ':' in a value
