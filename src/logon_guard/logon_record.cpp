@@ -96,7 +96,10 @@ std::optional<LogonRecord> ParseLogonRecord(std::string_view text) {
   }
   const auto refusedAt = Number(words[0]);
   const auto fingerprint = Hex<std::uint16_t>(words[2]);
-  if (!refusedAt || (words[1] != "1" && words[1] != "2") || !fingerprint) return std::nullopt;
+  if (!refusedAt || *refusedAt > kLatestRefusal || (words[1] != "1" && words[1] != "2") ||
+      !fingerprint) {
+    return std::nullopt;
+  }
   return LogonRecord{*refusedAt, words[1][0] - '0', *fingerprint, std::string(line)};
 }
 

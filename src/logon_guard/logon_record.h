@@ -23,6 +23,10 @@ inline constexpr const char* kLogonKeyFile = "Vendralith.Key";
 // A larger record or key is none of ours: it is not read.
 inline constexpr std::size_t kLargestLogonRecord = 1024;
 
+// The latest refusal a record can hold, 9999-12-31 23:59:59 UTC: a later
+// time is damage, and the end of its pause would pass the largest time.
+inline constexpr std::int64_t kLatestRefusal = 253402300799;
+
 struct LogonRecord {
   std::int64_t refusedAt = 0;  // the last refusal, UTC seconds
   int refusals = 1;            // 1 or 2: SAP refused these credentials once or twice
@@ -44,7 +48,8 @@ std::uint16_t CredentialFingerprint(const SipHashKey& key, std::string_view user
 std::string LogonRecordText(const LogonRecord& record);
 
 // The record of a file's text; nothing when it is not exactly of the
-// record's form (line ends may be "\r\n"): a damaged record counts as none.
+// record's form (line ends may be "\r\n") or its refusal is later than
+// kLatestRefusal: a damaged record counts as none.
 std::optional<LogonRecord> ParseLogonRecord(std::string_view text);
 
 // The key file's text: the 16 bytes as 32 lower-case hex digits and a line

@@ -60,6 +60,8 @@ TEST(LogonRecordText, ReadsItsOwnText) {
        "responsible\n"},
       // no reason: the line ends after the blank
       {{0, 1, 0, ""}, "Vendralith logon 1\n0 1 0000 \n"},
+      // the latest refusal a record holds, 9999-12-31 23:59:59 UTC
+      {{253402300799, 1, 1, "why"}, "Vendralith logon 1\n253402300799 1 0001 why\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LogonRecordText(c.record), c.text);
@@ -96,6 +98,8 @@ TEST(ParseLogonRecord, AnythingElseIsNone) {
       {"Vendralith logon 1\n05 1 0001 why\n", "a leading zero"},
       {"Vendralith logon 1\n5 1 0001\n", "no blank before the reason"},
       {"Vendralith logon 1\n99999999999999999999 1 0001 why\n", "a time beyond 64 bits"},
+      {"Vendralith logon 1\n253402300800 1 0001 why\n", "after the year 9999"},
+      {"Vendralith logon 1\n9223372036854775807 1 0001 why\n", "its pause would end past 64 bits"},
   };
   for (const auto& c : cases) EXPECT_FALSE(ParseLogonRecord(c.text)) << c.why;
 }
